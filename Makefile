@@ -1,0 +1,32 @@
+# Two commands do everything: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+HOST := build/host
+DOS := build/dos
+
+.PHONY: run run-requester test host dos deps clean bench
+
+deps:
+	@tools/install-deps.sh
+
+host: deps
+	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build $(HOST) -j $(JOBS)
+
+dos: host
+	@cmake -S . -B $(DOS) -DCMAKE_TOOLCHAIN_FILE=cmake/dos-toolchain.cmake -DHOST_BUILD_DIR=$(CURDIR)/$(HOST) >/dev/null
+	@cmake --build $(DOS) -j $(JOBS)
+
+run: host
+	$(HOST)/apply
+
+run-requester: host
+	$(HOST)/requester
+
+test: dos
+	@cd $(HOST) && ctest --output-on-failure -j $(JOBS)
+
+bench: dos
+	@tests/bench/run.sh
+
+clean:
+	rm -rf build

@@ -1,0 +1,3 @@
+// The smooth-scrolling info page of the title menu.
+#pragma once
+void RunInfoPager();

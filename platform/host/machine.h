@@ -1,0 +1,115 @@
+// The emulated PC of the host build, as the programs see it: VGA, keyboard,
+// timer tick, OPL2, BIOS and DOS. Time is virtual and deterministic: it moves
+// only when the program polls (a read of 3DAh, a key test) to the next event.
+// Tests and frontends drive and inspect it through this header.
+#pragma once
+#include <stdint.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+enum class Profile { Vga386, Cpu286, DesqView, Windows, NoVga };
+bool ParseProfile(const std::string& name, Profile& out);  // "286", "desqview", "windows", "novga"
+
+// Virtual time in PIT input clocks (1,193,182 a second).
+const double PitHz = 1193182.0;
+const double FrameHz = 70.086;  // VGA 400-line modes
+
+struct MachineOptions {
+    Profile profile = Profile::Vga386;
+    std::string dosDir = ".";         // the DOS working directory
+    std::string prompt = "C:\\>";     // shown on the DOS screen at start
+    std::string commandLine;          // the command that "started" the program
+    uint64_t maxFrames = 100000;      // 0: no limit
+};
+
+// A fresh PC: mode 03h with the DOS prompt and the command line on screen, the
+// program's data block in memory, no key waiting.
+void Reset(const MachineOptions& options, const uint8_t* dataBlock, uint32_t dataBytes);
+
+// ---- inspection -----------------------------------------------------------------
+uint8_t* Memory();                 // the 1 MiB address space (plus wrap room)
+uint8_t* TextMemory();             // B800:0000, 32 KiB
+uint8_t* FrameBufferMemory();      // A000:0000, 64 KiB
+struct VgaState {
+    uint8_t mode;                  // 03h or 13h
+    uint8_t dac[256][3];
+    uint8_t dacReadIndex, dacWriteIndex, dacCycle;
+    uint8_t crtcIndex;
+    uint8_t crtc[0x19];
+    uint8_t cursorColumn, cursorRow;  // BIOS cursor, 0-based
+    uint16_t cursorShape;             // as last set by INT 10h AH=01h
+};
+VgaState& Vga();
+uint64_t Now();                    // PIT clocks since reset
+uint64_t RetraceCount();           // leading edges of vertical retrace so far
+uint16_t SplitLine();              // the 10-bit line compare from CRTC 18h/07h/09h
+uint16_t StartAddress();           // CRTC 0Ch/0Dh
+
+struct PortAccess {
+    uint16_t port;
+    uint8_t value;
+    bool write;
+};
+// While tracing, every In and Out (but 3DAh reads, which are counted) is recorded.
+void TracePorts(bool on);
+std::vector<PortAccess>& PortTrace();
+uint64_t RetraceStatusReads();
+
+// ---- keyboard -------------------------------------------------------------------
+// Key names of the key script: Enter, Esc, Up, Down, Left, Right, Home, End, PgUp,
+// PgDn, Del, Backspace, Tab, Space, CtrlBreak, or one character.
+bool KnownKey(const std::string& name);
+// Press now (make code to port 60h, the key into the BIOS buffer through INT 09h),
+// release later; typematic repeat while held.
+void KeyDown(const std::string& name);
+void KeyUp(const std::string& name);
+// Run fn when virtual time reaches the given frame (counted in 70 Hz frames).
+void At(uint64_t frame, std::function<void()> fn);
+size_t BiosKeysWaiting();
+
+// ---- sound ----------------------------------------------------------------------
+// Every OPL2 register write, with its virtual time.
+struct OplWrite {
+    uint64_t time;
+    uint8_t reg, value;
+};
+std::vector<OplWrite>& OplWrites();
+// Renders sound up to virtual time now into 16-bit mono samples at the given rate.
+void RenderSound(std::vector<int16_t>& out, int rate);
+
+// ---- frames -----------------------------------------------------------------------
+// The picture as the monitor shows it: text mode 720x400, mode 13h 320x200 doubled
+// to 640x400. RGB, 8 bits a component.
+struct Frame {
+    int width, height;
+    std::vector<uint8_t> rgb;
+};
+void RenderFrame(Frame& out);
+bool WritePng(const Frame& f, const std::string& path);
+// Called at every leading edge of the vertical retrace (frontends present here).
+void OnRetrace(std::function<void()> fn);
+
+// ---- driving time from tests ------------------------------------------------------
+// Moves virtual time on as if the program were polling: timer ticks fire (the INT
+// 1Ch hook runs), scheduled key events happen, retraces are counted.
+void AdvanceFrames(uint64_t frames);
+void AdvanceTicks(uint64_t ticks);  // 18.2 Hz timer ticks
+
+// ---- frontends ------------------------------------------------------------------
+// The host programs' main: parses the options (--headless, --keys, --max-frames,
+// --dir, --screen, --wav, --machine), sets up the PC with the program's data block,
+// runs program() and returns the exit code.
+int RunFrontend(int argc, char** argv, const char* programName, void (*program)(),
+                const uint8_t* dataBlock, uint32_t dataBytes);
+
+// ---- ending ---------------------------------------------------------------------
+// pc::Exit throws this on the host; the frontend catches it.
+struct ProgramExit {
+    int code;
+};
+int ExitCode();
+
+}  // namespace host

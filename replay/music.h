@@ -1,0 +1,15 @@
+// The replay kit: plays an HSC-Tracker module on the OPL2 from the timer tick.
+#pragma once
+#include <stdint.h>
+#include "platform/pc.h"
+
+// Mode 0: playback starts at once and goes on by itself from the 18.2 Hz tick.
+// The song is read where it lies for as long as it plays.
+void MusicStart(pc::FarPtr song, uint8_t mode);
+// Copies the kit's 40-byte state; bytes 18..26 are the levels of FM channels 1..9.
+void MusicGetState(uint8_t* state);
+void MusicFadeOut();
+void MusicStop();
+void MusicRelease();
+
+const uint16_t MusicStateSize = 40;

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the build and test packages that are missing, and nothing else.
+set -euo pipefail
+packages=(
+  cmake g++ g++-multilib binutils make    # both targets; -m16 wants the 32-bit headers
+  libgtest-dev libgmock-dev googletest    # unit and scenario tests
+  libsdl2-dev libpng-dev zlib1g-dev       # host window, sound and frames
+  vgabios                                  # the VGA ROM fonts (8x8, 8x16)
+  dosbox xvfb xdotool x11-utils imagemagick   # DOS end-to-end tests
+  sox                                      # sound checks
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
