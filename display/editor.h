@@ -1,0 +1,22 @@
+// The one-line field editor of both programs' forms. The two programs differ only
+// in their variant settings (colours, placeholder, and how Up and Down move).
+#pragma once
+#include <stdint.h>
+
+// 1-based number of the form field being edited; moved on Enter, Up and Down.
+extern uint8_t CurrentField;
+
+struct EditorVariant {
+    uint8_t EditColour;
+    uint8_t PlaceholderChar;
+    uint8_t PlaceholderColour;
+    // Moves CurrentField for Up and Down; fieldCount is the form's last field.
+    void (*Up)(uint8_t fieldCount);
+    void (*Down)(uint8_t fieldCount);
+};
+
+// Edits Text (length-prefixed, ceiling 255) in place at (Column, Row); returns
+// Escaped: true only when the user pressed Esc.
+bool FieldLineEditor(const EditorVariant& variant, uint8_t Column, uint8_t Row,
+                     uint8_t MaxLength, const uint8_t* InitialText, uint8_t FieldCount,
+                     uint8_t* Text);
