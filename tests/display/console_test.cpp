@@ -1,0 +1,113 @@
+// The console on the emulated PC: writes at the cursor, wrapping and scrolling,
+// colours, extended keys and Ctrl-Break.
+#include <gtest/gtest.h>
+#include <string>
+#include "platform/console.h"
+#include "platform/host/machine.h"
+
+namespace {
+
+void FreshPc() {
+    host::MachineOptions o;
+    static const uint8_t block[16] = {};
+    host::Reset(o, block, sizeof block);
+    for (int i = 0; i < 4000; i++) {
+        host::TextMemory()[i * 2] = ' ';
+        host::TextMemory()[i * 2 + 1] = 0x1E;  // yellow on blue under the cursor
+    }
+    con::Init();
+}
+
+uint16_t CellAt(int col, int row) {  // 1-based
+    int i = ((row - 1) * 80 + (col - 1)) * 2;
+    return uint16_t(host::TextMemory()[i] | (host::TextMemory()[i + 1] << 8));
+}
+
+TEST(Console, TakesTheAttributeUnderTheCursorAndSetsColoursAsTheClassicConsole) {
+    FreshPc();
+    EXPECT_EQ(con::TextAttr(), 0x1E);
+    con::TextColor(7);  // keeps the background, drops blink
+    EXPECT_EQ(con::TextAttr(), 0x17);
+    con::TextColor(0x8F);
+    EXPECT_EQ(con::TextAttr(), 0x9F);
+    con::TextBackground(0);
+    EXPECT_EQ(con::TextAttr(), 0x8F);
+}
+
+TEST(Console, WritesMoveTheCursorAndWrapAtTheRightEdge) {
+    FreshPc();
+    con::SetTextAttr(0x07);
+    con::GotoXY(79, 3);
+    con::Write("ab\tc");
+    EXPECT_EQ(CellAt(79, 3), 0x0761);
+    EXPECT_EQ(CellAt(80, 3), 0x0762);
+    EXPECT_EQ(CellAt(1, 4), 0x0709);  // control codes are written as glyphs
+    EXPECT_EQ(CellAt(2, 4), 0x0763);
+    EXPECT_EQ(con::WhereX(), 3);
+    EXPECT_EQ(con::WhereY(), 4);
+}
+
+TEST(Console, LineEndScrollsAtTheBottomRow) {
+    FreshPc();
+    con::SetTextAttr(0x07);
+    con::GotoXY(1, 1);
+    con::Write("top");
+    con::GotoXY(5, 25);
+    con::Write("last");
+    con::WriteLn();
+    EXPECT_EQ(con::WhereX(), 1);
+    EXPECT_EQ(con::WhereY(), 25);
+    EXPECT_EQ(CellAt(5, 24), 0x076C);          // "last" moved up a row
+    EXPECT_EQ(CellAt(1, 25), 0x0720);          // new row in the text attribute
+    EXPECT_NE(CellAt(1, 1) & 0xFF, uint16_t('t'));  // "top" scrolled away
+}
+
+TEST(Console, ExtendedKeysReadAsZeroThenScanCode) {
+    FreshPc();
+    host::KeyDown("Up");
+    host::KeyUp("Up");
+    host::KeyDown("a");
+    host::KeyUp("a");
+    ASSERT_TRUE(con::KeyPressed());
+    EXPECT_EQ(con::ReadKey(), 0);
+    EXPECT_TRUE(con::KeyPressed());
+    EXPECT_EQ(con::ReadKey(), 72);
+    EXPECT_EQ(con::ReadKey(), 'a');
+    EXPECT_FALSE(con::KeyPressed());
+}
+
+TEST(Console, CtrlBreakEndsTheProgramAtTheNextKeyReadWhenOn) {
+    FreshPc();
+    con::SetTextAttr(0x07);
+    con::GotoXY(1, 10);
+    host::KeyDown("x");
+    host::KeyUp("x");
+    host::KeyDown("CtrlBreak");
+    host::KeyUp("CtrlBreak");
+    int code = -1;
+    try {
+        con::ReadKey();
+    } catch (host::ProgramExit& e) {
+        code = e.code;
+    }
+    EXPECT_EQ(code, 255);
+    EXPECT_EQ(CellAt(1, 10), 0x075E);  // "^C"
+    EXPECT_EQ(CellAt(2, 10), 0x0743);
+    EXPECT_EQ(con::WhereY(), 11);
+    EXPECT_EQ(host::BiosKeysWaiting(), 0u);
+}
+
+TEST(Console, CtrlBreakIsIgnoredWhenOff) {
+    FreshPc();
+    con::SetCheckBreak(false);
+    host::KeyDown("CtrlBreak");
+    host::KeyUp("CtrlBreak");
+    host::KeyDown("x");
+    host::KeyUp("x");
+    EXPECT_EQ(con::ReadKey(), 0);  // the BIOS's 0000h word
+    EXPECT_EQ(con::ReadKey(), 0);
+    EXPECT_EQ(con::ReadKey(), 'x');
+    con::SetCheckBreak(true);
+}
+
+}  // namespace
