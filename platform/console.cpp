@@ -14,6 +14,7 @@ uint8_t StartAttr = 0x07;
 bool CheckBreak = true;
 volatile uint8_t BreakPressed = 0;
 uint8_t PendingScan = 0;  // the scan code of an extended key, returned next
+bool ScanPending = false;
 void (*RestoreDisplay)() = nullptr;
 
 void OnBreak() { BreakPressed = 1; }
@@ -145,7 +146,7 @@ void WriteLn() {
 }
 
 bool KeyPressed() {
-    if (PendingScan) return true;
+    if (ScanPending) return true;
     pc::Regs r = {};
     r.ax = 0x0100;
     pc::Interrupt(0x16, r);
@@ -153,10 +154,9 @@ bool KeyPressed() {
 }
 
 uint8_t ReadKey() {
-    if (PendingScan) {
-        uint8_t scan = PendingScan;
-        PendingScan = 0;
-        return scan;
+    if (ScanPending) {
+        ScanPending = false;
+        return PendingScan;
     }
     pc::Regs r = {};
     r.ax = 0x0000;
@@ -174,7 +174,10 @@ uint8_t ReadKey() {
         }
     }
     uint8_t ascii = r.ax & 0xFF;
-    if (ascii == 0) PendingScan = uint8_t(r.ax >> 8);
+    if (ascii == 0) {
+        PendingScan = uint8_t(r.ax >> 8);
+        ScanPending = true;
+    }
     return ascii;
 }
 
