@@ -15,8 +15,13 @@ struct EditorVariant {
     void (*Down)(uint8_t fieldCount);
 };
 
+// The plain ring of fields 1..fieldCount: Up from 1 (or less) goes to the last
+// field, Down from the last (or beyond) goes to 1.
+void FieldUpWrapping(uint8_t fieldCount);
+void FieldDownWrapping(uint8_t fieldCount);
+
 // Edits Text (length-prefixed, ceiling 255) in place at (Column, Row); returns
-// Escaped: true only when the user pressed Esc.
+// Escaped: true only when the user pressed Esc. InitialText may be Text itself.
 bool FieldLineEditor(const EditorVariant& variant, uint8_t Column, uint8_t Row,
                      uint8_t MaxLength, const uint8_t* InitialText, uint8_t FieldCount,
                      uint8_t* Text);
