@@ -1,13 +1,8 @@
-// apply: the start-up as far as the check and the melt.
-#include "display/toolkit.h"
+// apply: the console is made ready, then the application runs to its end.
+#include "apply/title.h"
 #include "platform/console.h"
-#include "platform/pc.h"
 
 void ProgramMain() {
     con::Init();
-    con::SetCheckBreak(false);
-    HideCursor();
-    EnvironmentCheck();
-    MeltClear();
-    ShowCursor();
+    RunApplication();
 }

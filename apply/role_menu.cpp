@@ -1,0 +1,100 @@
+// The role menu: a ring of six words; Enter opens a role's form, "Quit" or Esc
+// writes the application file and hands back to the title.
+#include "apply/role_menu.h"
+#include "apply/form_file.h"
+#include "apply/role_fields.h"
+#include "apply/role_form.h"
+#include "apply/title.h"
+#include "assets/layout.h"
+#include "display/toolkit.h"
+#include "platform/console.h"
+#include "platform/pc.h"
+
+uint8_t RoleSelection = 1;
+
+namespace {
+struct RoleItem {
+    const char* text;
+    uint8_t column, row;
+};
+// Clockwise from the top; items 1..5 are the roles in RoleId order.
+const RoleItem RoleItems[RoleItemCount] = {
+    {"Artist", 57, 10}, {"Coder", 63, 12},     {"Composer", 61, 14},
+    {"Courrier", 56, 16}, {"Hq/Distro", 50, 14}, {"Quit", 52, 12},
+};
+const uint8_t DimAttr = 0x08;
+const uint8_t BrightAttr = 0x0F;
+const uint8_t PlainAttr = 0x07;
+
+const uint8_t ScanUp = 72;
+const uint8_t ScanDown = 80;
+const uint8_t ScanLeft = 75;
+const uint8_t ScanRight = 77;
+
+void WriteItem(uint8_t n) {
+    con::GotoXY(RoleItems[n - 1].column, RoleItems[n - 1].row);
+    con::Write(RoleItems[n - 1].text);
+}
+
+void CopyRoleMenuScreen() { pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::RoleMenuScreen), 4000); }
+}  // namespace
+
+void DrawRoleItems(uint8_t selection) {
+    con::SetTextAttr(DimAttr);
+    for (uint8_t n = 1; n <= RoleItemCount; n++) WriteItem(n);
+    con::SetTextAttr(BrightAttr);
+    if (selection >= 1 && selection <= RoleItemCount) WriteItem(selection);
+    con::SetTextAttr(PlainAttr);
+}
+
+void SelectPreviousRole() { RoleSelection = RoleSelection <= 1 ? RoleItemCount : uint8_t(RoleSelection - 1); }
+void SelectNextRole() { RoleSelection = RoleSelection >= RoleItemCount ? 1 : uint8_t(RoleSelection + 1); }
+
+void ReadRoleKey() {
+    if (!con::KeyPressed()) return;
+    LastKey = con::ReadKey();
+    if (LastKey != 0) return;
+    LastKey = con::ReadKey();
+    if (LastKey == ScanDown || LastKey == ScanRight) {
+        SelectNextRole();
+        DrawRoleItems(RoleSelection);
+    } else if (LastKey == ScanUp || LastKey == ScanLeft) {
+        SelectPreviousRole();
+        DrawRoleItems(RoleSelection);
+    }
+}
+
+void ReturnToRoleMenu() {
+    LastKey = 1;
+    CopyRoleMenuScreen();
+    DrawRoleItems(RoleSelection);
+    FadeInToSaved();
+    FlushKeyboard();
+}
+
+void RoleMenu() {
+    LastKey = 1;
+    CopyRoleMenuScreen();
+    RoleSelection = 1;
+    DrawRoleItems(RoleSelection);
+    FadeDownToSaved();
+    FlushKeyboard();
+    for (;;) {
+        WaitRetrace();
+        ReadRoleKey();
+        if (LastKey != KeyEnter && LastKey != KeyEsc) continue;
+        if (LastKey == KeyEnter) {
+            if (RoleSelection == QuitItem) {
+                LastKey = KeyEsc;
+            } else {
+                FadeToBlack();
+                RunRoleForm(RoleSelection);
+                ReturnToRoleMenu();
+                LastKey = 1;
+            }
+        }
+        if (LastKey == KeyEsc) break;
+    }
+    WriteApplicationFile();
+    FadeToBlack();
+}
