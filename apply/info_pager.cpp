@@ -1,0 +1,149 @@
+// The info pager: InfoPage scrolls by scan line through the CRTC start address and
+// preset row scan, its help line shown as a split-screen panel at the bottom.
+#include "apply/info_pager.h"
+#include "apply/info_pager_state.h"
+#include "assets/layout.h"
+#include "display/toolkit.h"
+#include "platform/pc.h"
+
+uint16_t TopLine;
+ScrollPositionRecord ScrollPosition;
+uint16_t StepCounter;
+
+namespace {
+const uint8_t Forward = 0;
+const uint8_t Backward = 1;
+const uint16_t FirstTopLine = 1;
+const uint16_t LastTopLine = 34;
+const uint16_t PageRows = 24;
+const uint16_t StepsPerRow = 15;
+const uint16_t CellsPerRow = 80;
+const uint16_t PanelScanLines = 16;
+const uint16_t InfoPageBytes = 58 * 160;
+
+// Scan codes as port 60h holds them while a key is down.
+const uint8_t KeyEsc = 0x01, KeyHome = 0x47, KeyUp = 0x48, KeyPgUp = 0x49, KeyEnd = 0x4F,
+              KeyDown = 0x50, KeyPgDn = 0x51;
+
+void StartRowChanged() { SetStartAddress(uint16_t(ScrollPosition.StartRow * CellsPerRow)); }
+
+// A row move: 15 steps in one direction, StepCounter counting them.
+void RowMove(uint8_t direction, void (*step)(uint8_t, ScrollPositionRecord&)) {
+    for (StepCounter = 1; StepCounter <= StepsPerRow; StepCounter++) step(direction, ScrollPosition);
+    if (direction == Forward) TopLine++;
+    else TopLine--;
+}
+
+void RowsForwardUntil(uint16_t line) {
+    while (TopLine < line) RowMove(Forward, ScrollStep);
+}
+
+void RowsBackwardUntil(uint16_t line) {
+    while (TopLine > line) RowMove(Backward, ScrollStep);
+}
+
+void PanelIn() {
+    for (uint16_t n = 0; n <= PanelScanLines; n++) {
+        WaitRetrace();
+        SplitScanLine = uint16_t(399 - n);
+        ApplySplitScanLine();
+    }
+}
+
+void PanelOut() {
+    for (int16_t n = PanelScanLines; n >= 0; n--) {
+        WaitRetrace();
+        SplitScanLine = uint16_t(400 - n);
+        ApplySplitScanLine();
+    }
+}
+}  // namespace
+
+void ScrollStep(uint8_t direction, ScrollPositionRecord& position) {
+    SetPresetRowScan(position.NextScan);
+    if (direction == Forward) {
+        if (position.NextScan >= 15) {
+            position.NextScan = 0;
+            position.StartRow++;
+            StartRowChanged();
+            WaitRetrace();
+            SetPresetRowScan(0);
+        }
+        position.NextScan++;
+    } else if (direction == Backward) {
+        if (position.NextScan == 0) {
+            position.NextScan = 15;
+            position.StartRow--;
+            StartRowChanged();
+            WaitRetrace();
+            SetPresetRowScan(15);
+        }
+        position.NextScan--;
+    }
+}
+
+void ScrollStepPaced(uint8_t direction, ScrollPositionRecord& position) {
+    ScrollStep(direction, position);
+    // Odd steps wait once more: forward 1..13, backward 3..15, so a line move takes
+    // eight retraces in either direction.
+    bool odd = StepCounter & 1;
+    if (direction == Forward && odd && StepCounter <= 13) WaitRetrace();
+    if (direction == Backward && odd && StepCounter >= 3) WaitRetrace();
+}
+
+void LineDown() {
+    if (TopLine < LastTopLine) RowMove(Forward, ScrollStepPaced);
+}
+
+void LineUp() {
+    if (TopLine > FirstTopLine) RowMove(Backward, ScrollStepPaced);
+}
+
+void PageDown() {
+    if (TopLine <= 7) RowsForwardUntil(uint16_t(TopLine + PageRows));
+    else RowsForwardUntil(LastTopLine);
+}
+
+void PageUp() {
+    if (TopLine >= 26) RowsBackwardUntil(uint16_t(TopLine - PageRows));
+    else RowsBackwardUntil(FirstTopLine);
+}
+
+void GoEnd() { RowsForwardUntil(LastTopLine); }
+void GoHome() { RowsBackwardUntil(FirstTopLine); }
+
+void RunInfoPager() {
+    TopLine = FirstTopLine;
+    ScrollPosition.StartRow = 0;
+    ScrollPosition.NextScan = 0;
+
+    // The reset run, unseen under the white palette: it leaves the window on row 1,
+    // scan line 2, the position every backward move rests on.
+    for (StepCounter = 1; StepCounter <= 31; StepCounter++) ScrollStep(Forward, ScrollPosition);
+    for (StepCounter = 1; StepCounter <= 15; StepCounter++) ScrollStep(Backward, ScrollPosition);
+
+    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::InfoPage), InfoPageBytes);
+    FadeDownToSaved();
+    PanelIn();
+
+    for (;;) {
+        FlushKeyboard();
+        uint8_t key = pc::In(0x60);
+        switch (key) {
+            case KeyDown: LineDown(); break;
+            case KeyUp: LineUp(); break;
+            case KeyPgDn: PageDown(); break;
+            case KeyPgUp: PageUp(); break;
+            case KeyEnd: GoEnd(); break;
+            case KeyHome: GoHome(); break;
+            default: break;
+        }
+        if (key == KeyEsc) break;
+    }
+
+    PanelOut();
+    FadeToBlack();
+    SetStartAddress(0);
+    SetPresetRowScan(0);
+    pc::FillFarWords(pc::TextMemory, 0x0720, InfoPageBytes / 2);
+}

@@ -1,0 +1,175 @@
+// The info pager on the emulated PC: positions after every kind of move, retrace
+// counts, guards, keys read raw from port 60h, and the clean hand-back.
+#include <gtest/gtest.h>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+#include "apply/info_pager.h"
+#include "apply/info_pager_state.h"
+#include "display/toolkit.h"
+#include "platform/host/machine.h"
+#include "platform/pc.h"
+
+namespace {
+
+std::vector<uint8_t> ApplyData() {
+    std::ifstream in(std::string(DATA_DIR) + "/apply.dat", std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void FreshPc() {
+    static std::vector<uint8_t> data = ApplyData();
+    host::MachineOptions o;
+    host::Reset(o, data.data(), uint32_t(data.size()));
+}
+
+// The pager at rest right after opening: row 1, scan line 2.
+void AtOpeningPosition(uint16_t topLine = 1) {
+    TopLine = topLine;
+    ScrollPosition.StartRow = topLine;
+    ScrollPosition.NextScan = 1;
+    SetStartAddress(uint16_t(topLine * 80));
+    SetPresetRowScan(2);
+}
+
+uint8_t PresetRowScan() { return host::Vga().crtc[0x08]; }
+
+struct Move {
+    const char* name;
+    void (*action)();
+    uint16_t from;
+    uint16_t to;
+    uint64_t retraces;
+};
+
+TEST(InfoPager, MovesRestOnScanLineZeroDownAndTwoUp) {
+    const Move moves[] = {
+        {"LineDown", LineDown, 1, 2, 8},    {"LineDown", LineDown, 20, 21, 8},
+        {"LineUp", LineUp, 20, 19, 8},      {"PageDown", PageDown, 1, 25, 24},
+        {"PageDown", PageDown, 7, 31, 24},  {"PageDown", PageDown, 8, 34, 26},
+        {"PageDown", PageDown, 9, 34, 25},  {"PageDown", PageDown, 25, 34, 9},
+        {"PageUp", PageUp, 34, 10, 24},     {"PageUp", PageUp, 10, 1, 9},
+        {"PageUp", PageUp, 26, 2, 24},      {"GoEnd", GoEnd, 1, 34, 33},
+        {"GoHome", GoHome, 34, 1, 33},
+    };
+    for (const Move& m : moves) {
+        FreshPc();
+        AtOpeningPosition(m.from);
+        uint64_t before = host::RetraceCount();
+        m.action();
+        bool down = m.to > m.from;
+        EXPECT_EQ(TopLine, m.to) << m.name << " from " << m.from;
+        EXPECT_EQ(host::RetraceCount() - before, m.retraces) << m.name << " from " << m.from;
+        EXPECT_EQ(host::StartAddress(), m.to * 80) << m.name << " from " << m.from;
+        EXPECT_EQ(PresetRowScan(), down ? 0 : 2) << m.name << " from " << m.from;
+        EXPECT_EQ(ScrollPosition.NextScan, 1) << m.name << " from " << m.from;
+    }
+}
+
+TEST(InfoPager, GuardsMoveNothing) {
+    const Move guarded[] = {{"LineUp", LineUp, 1, 1, 0}, {"PageUp", PageUp, 1, 1, 0}, {"GoHome", GoHome, 1, 1, 0},
+                            {"LineDown", LineDown, 34, 34, 0}, {"PageDown", PageDown, 34, 34, 0},
+                            {"GoEnd", GoEnd, 34, 34, 0}};
+    for (const Move& m : guarded) {
+        FreshPc();
+        AtOpeningPosition(m.from);
+        host::TracePorts(true);
+        m.action();
+        host::TracePorts(false);
+        EXPECT_EQ(TopLine, m.from) << m.name;
+        EXPECT_TRUE(host::PortTrace().empty()) << m.name;
+    }
+}
+
+TEST(InfoPager, DownFromTheOpeningMovesFourteenScanLinesThenSixteen) {
+    FreshPc();
+    AtOpeningPosition();
+    // Scan lines scrolled = row * 16 + preset row scan, as the picture shows it.
+    auto shown = [] { return host::StartAddress() / 80 * 16 + PresetRowScan(); };
+    EXPECT_EQ(shown(), 18u);
+    LineDown();
+    EXPECT_EQ(shown(), 32u);
+    LineDown();
+    EXPECT_EQ(shown(), 48u);
+}
+
+TEST(InfoPager, PacedStepsWaitOnTheOddCounters) {
+    for (uint8_t direction : {0, 1}) {
+        std::vector<uint16_t> extra;
+        FreshPc();
+        ScrollPosition = {10, 5};  // far from a row change
+        for (StepCounter = 1; StepCounter <= 15; StepCounter++) {
+            ScrollPosition.NextScan = 5;
+            uint64_t before = host::RetraceCount();
+            ScrollStepPaced(direction, ScrollPosition);
+            if (host::RetraceCount() - before == 1) extra.push_back(StepCounter);
+        }
+        std::vector<uint16_t> expected = direction == 0 ? std::vector<uint16_t>{1, 3, 5, 7, 9, 11, 13}
+                                                        : std::vector<uint16_t>{3, 5, 7, 9, 11, 13, 15};
+        EXPECT_EQ(extra, expected) << int(direction);
+    }
+}
+
+// A whole pager run driven by keys on port 60h, with checks at chosen frames.
+struct PagerRun {
+    uint16_t openStart = 0, openScan = 0, openSplit = 0;
+};
+
+TEST(InfoPager, OpensAtRowOneScanTwoWithThePanelAndHandsBackClean) {
+    FreshPc();
+    pc::Out(0x60, 0xFF);  // as the title does before calling the pager
+    PagerRun seen;
+    // 46 reset steps wait twice (row changes), the fade 64, the panel 17.
+    host::At(100, [&] {
+        seen.openStart = host::StartAddress();
+        seen.openScan = PresetRowScan();
+        seen.openSplit = host::SplitLine();
+    });
+    host::At(110, [] { host::KeyDown("Esc"); });
+    host::At(112, [] { host::KeyUp("Esc"); });
+    RunInfoPager();
+    EXPECT_EQ(seen.openStart, 80);
+    EXPECT_EQ(seen.openScan, 2);
+    EXPECT_EQ(seen.openSplit, 383);
+    EXPECT_EQ(host::StartAddress(), 0);
+    EXPECT_EQ(PresetRowScan(), 0);
+    EXPECT_EQ(host::SplitLine(), 400);
+    EXPECT_EQ(SplitScanLine, 400);
+    for (int i = 0; i < 9280; i += 2) {
+        ASSERT_EQ(host::TextMemory()[i], 0x20) << i;
+        ASSERT_EQ(host::TextMemory()[i + 1], 0x07) << i;
+    }
+    for (int i = 1; i < 256; i++) ASSERT_EQ(host::Vga().dac[i][0] | host::Vga().dac[i][1] | host::Vga().dac[i][2], 0);
+}
+
+TEST(InfoPager, HeldKeysRepeatAndStopOnRelease) {
+    FreshPc();
+    pc::Out(0x60, 0xFF);
+    uint16_t afterHold = 0;
+    // Down held for 40 frames from frame 100: moves start at 100, 108, ..., 132.
+    host::At(100, [] { host::KeyDown("Down"); });
+    host::At(140, [] { host::KeyUp("Down"); });
+    host::At(200, [&] { afterHold = TopLine; });
+    host::At(210, [] { host::KeyDown("Esc"); });
+    host::At(212, [] { host::KeyUp("Esc"); });
+    RunInfoPager();
+    EXPECT_GE(afterHold, 5);
+    EXPECT_LE(afterHold, 7);
+}
+
+TEST(InfoPager, EscIsTakenOnlyBetweenActions) {
+    FreshPc();
+    pc::Out(0x60, 0xFF);
+    uint16_t atEsc = 0;
+    host::At(100, [] { host::KeyDown("End"); });
+    host::At(102, [] { host::KeyUp("End"); host::KeyDown("Esc"); });  // during the 33-row move
+    host::At(160, [] { host::KeyUp("Esc"); });
+    uint64_t start = host::RetraceCount();
+    host::At(140, [&] { atEsc = TopLine; });
+    RunInfoPager();
+    EXPECT_EQ(atEsc, 34);  // the move finished before Esc was seen
+    EXPECT_GT(host::RetraceCount() - start, 133u);
+}
+
+}  // namespace
