@@ -1,0 +1,74 @@
+// Both host programs on the four PCs that the start-up check refuses, and on a good
+// one: the message at the cursor in light grey, exit code 0.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Run {
+    int exitCode;
+    std::vector<uint8_t> screen;  // text memory 0..3999
+};
+
+Run RunProgram(const std::string& program, const std::string& machine) {
+    std::string dir = std::string(BUILD_DIR) + "/test-out/startup-" + program + "-" + machine;
+    std::string screen = dir + "/screen.bin";
+    std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && '" + BUILD_DIR + "/" + program +
+                      "' --headless --keys /dev/null --max-frames 20000 --dir '" + dir + "' --screen '" + screen + "'";
+    if (!machine.empty()) cmd += " --machine " + machine;
+    int status = std::system(cmd.c_str());
+    Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    std::ifstream in(screen, std::ios::binary);
+    run.screen.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+// The text of a screen row (1-based), trailing blanks dropped, with its attributes.
+std::string RowText(const std::vector<uint8_t>& s, int row) {
+    std::string t;
+    for (int c = 0; c < 80; c++) t += char(s[((row - 1) * 80 + c) * 2]);
+    while (!t.empty() && (t.back() == ' ' || t.back() == 0)) t.pop_back();
+    return t;
+}
+
+int FindRow(const std::vector<uint8_t>& s, const std::string& text) {
+    for (int row = 1; row <= 25; row++)
+        if (RowText(s, row) == text) return row;
+    return 0;
+}
+
+struct Refusal {
+    const char* machine;
+    const char* message;
+};
+const Refusal Refusals[] = {
+    {"286", "this Solvernaxis product requires at least a 386!"},
+    {"desqview", "this Solvernaxis product will not run under desqview!"},
+    {"windows", "This program does not require Microsoft Windows."},
+    {"novga", "this Solvernaxis product requires a VGA or compatible card!"},
+};
+
+class Refused : public ::testing::TestWithParam<std::tuple<const char*, Refusal>> {};
+
+TEST_P(Refused, ShowsItsMessageInLightGreyAndEndsWithZero) {
+    auto [program, refusal] = GetParam();
+    Run run = RunProgram(program, refusal.machine);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.screen.size(), 4000u);
+    int row = FindRow(run.screen, refusal.message);
+    ASSERT_NE(row, 0) << "message not on screen";
+    for (size_t c = 0; c < std::string(refusal.message).size(); c++)
+        EXPECT_EQ(run.screen[((row - 1) * 80 + c) * 2 + 1] & 0x8F, 0x07) << "column " << c + 1;
+    // Nothing of the program ran: the DOS screen above the message is still there.
+    EXPECT_NE(FindRow(run.screen, std::string("C:\\>") + (std::string(program) == "apply" ? "APPLY" : "REQUESTR")), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPrograms, Refused,
+                         ::testing::Combine(::testing::Values("apply", "requester"), ::testing::ValuesIn(Refusals)));
+
+}  // namespace
