@@ -1,0 +1,86 @@
+// The screens of requester: header strip, request form and the closing screens.
+#include "requester/request_fields.h"
+#include "tools/artgen/art.h"
+#include "tools/artgen/blockfont.h"
+
+namespace artgen {
+
+void SmallLogo(Canvas& c, int row, int column) {
+    Pixels p(52, 14);
+    auto shade = [](int, int y) -> uint8_t { return y < 3 ? White : y < 6 ? LightCyan : y < 9 ? Cyan : Blue; };
+    DrawLetters(p, RoleFont, "SOLVER", 0, 1, shade);
+    DropShadow(p, 1, 1, DarkGrey);
+    Blit(c, p, row, column);
+}
+
+Image HeaderStrip() {
+    Canvas c("HeaderStrip", 3);
+    c.Frame(1, 1, 3, 80, 1, DarkGrey);
+    c.Text(1, 60, "┤ solvernaxis ├", DarkGrey);
+    return c.image;
+}
+
+struct RequestLabel {
+    uint8_t field;
+    const char* text;
+};
+static const RequestLabel Labels[] = {
+    {1, "handle:"},        {2, "board name:"},        {3, "board number:"},     {4, "voice number:"},
+    {5, "ansi:"},          {6, "ascii:"},             {7, "vga:"},              {8, "login ansi:"},
+    {9, "bbs-add:"},       {10, "advert logo:"},      {11, "mainmenu:"},        {13, "other:"},
+    {14, "preferable artist:"}, {15, "second artist:"}, {16, "preferable coder:"}, {17, "maximum lines/kb:"},
+};
+
+Image RequestFormScreen() {
+    Canvas c("RequestFormScreen", 25);
+    SmallLogo(c, 1, 3);
+    c.Text(3, 56, "solvernaxis requester", White);
+    c.Text(4, 56, "ask our artists for work", Grey);
+    c.Frame(7, 1, 23, 80, 1, Blue);
+    c.Text(7, 4, " request ", LightBlue);
+    for (int n = 1; n <= RequestFieldCount; ++n) {
+        const RequestField& f = RequestFields[n];
+        int row = f.row - FormRowOffset;
+        c.Put(row, f.column - 1, '[', Grey);
+        if (f.kind == TextField) {
+            c.Fill(row, f.column, row, f.column + f.maxLength - 1, 0xF9, Grey);
+            c.Put(row, f.column + f.maxLength, ']', Grey);
+        } else {
+            c.Put(row, f.column, ' ', Grey);
+            c.Put(row, f.column + 1, ']', Grey);
+        }
+    }
+    for (const RequestLabel& l : Labels) {
+        const RequestField& f = RequestFields[l.field];
+        c.Text(f.row - FormRowOffset, f.column - 2 - TextWidth(l.text), l.text, White);
+    }
+    const RequestField& info = RequestFields[18];
+    c.Text(info.row - FormRowOffset - 1, info.column, "info that must be displayed:", White);
+    return c.image;
+}
+
+Image NotSavedScreen() {
+    Canvas c("NotSavedScreen", 7);
+    SmallLogo(c, 1, 1);
+    c.Text(4, 53, "solvernaxis requester v1.00", White);
+    c.Text(5, 58, "code: quill in 1997", Grey);
+    c.Text(6, 55, "art: the solvernaxis crew", Grey);
+    return c.image;
+}
+
+Image SentScreen() {
+    Canvas c("SentScreen", 13);
+    SmallLogo(c, 1, 1);
+    c.Text(4, 53, "solvernaxis requester v1.00", White);
+    c.Text(5, 58, "code: quill in 1997", Grey);
+    c.Text(6, 55, "art: the solvernaxis crew", Grey);
+    c.Text(7, 1, "your request is in YOURNAME.REQ: rename it 2 <YOURNAME>.REQ", LightCyan);
+    c.Text(8, 1, "and upload it 2 one of our hq's:", LightCyan);
+    c.Text(10, 3, "The Cold Forge  +49-211-555-0142  [whq]", Grey);
+    c.Text(11, 3, "Nightwire       +44-161-555-0199  [ehq]", Grey);
+    c.Text(12, 3, "Static Garden   +1-416-555-0123   [uhq]", Grey);
+    c.Text(13, 3, "Blue Harbour    +31-20-555-0177   [dst]", Grey);
+    return c.image;
+}
+
+}  // namespace artgen

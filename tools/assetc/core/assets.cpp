@@ -1,0 +1,83 @@
+#include "tools/assetc/core/assets.h"
+#include <fstream>
+#include <sstream>
+#include "tools/assetc/core/catalog.h"
+#include "tools/assetc/core/screen_source.h"
+
+namespace assetc {
+
+std::string ScreenPath(const std::string& dir, const std::string& name) { return dir + "/screens/" + name + ".screen"; }
+std::string GlyphPath(const std::string& dir, char letter) { return dir + "/glyphs/" + letter + ".glyph"; }
+
+bool ReadFile(const std::string& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    contents = s.str();
+    return true;
+}
+
+bool WriteFile(const std::string& path, const std::string& contents) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << contents;
+    return bool(out);
+}
+
+bool LoadScreen(const std::string& dir, const std::string& name, Image& image, std::string& error) {
+    const ScreenSlot* slot = FindSlot(name);
+    if (!slot) {
+        error = name + ": no such screen";
+        return false;
+    }
+    std::string path = ScreenPath(dir, name), source;
+    if (!ReadFile(path, source)) {
+        error = path + ": cannot read";
+        return false;
+    }
+    if (!ParseScreen(source, path, image, error)) return false;
+    if (image.name != name) {
+        error = path + ": names screen " + image.name + ", expected " + name;
+        return false;
+    }
+    if (image.rows != slot->rows) {
+        error = path + ": " + name + " has " + std::to_string(image.rows) + " rows, expected " +
+                std::to_string(slot->rows);
+        return false;
+    }
+    return true;
+}
+
+bool SaveScreen(const std::string& dir, const Image& image, std::string& error) {
+    std::string path = ScreenPath(dir, image.name);
+    if (!WriteFile(path, FormatScreen(image))) {
+        error = path + ": cannot write";
+        return false;
+    }
+    return true;
+}
+
+bool LoadAssets(const std::string& dir, Assets& assets, std::vector<std::string>& errors) {
+    size_t before = errors.size();
+    for (int i = 0; i < ScreenSlotCount; ++i) {
+        Image image;
+        std::string error;
+        if (LoadScreen(dir, ScreenSlots[i].name, image, error))
+            assets.screens[image.name] = image;
+        else
+            errors.push_back(error);
+    }
+    for (char letter : GlyphLetters()) {
+        std::string path = GlyphPath(dir, letter), source, error;
+        Glyph glyph{};
+        if (!ReadFile(path, source))
+            errors.push_back(path + ": cannot read");
+        else if (!ParseGlyph(source, path, glyph, error))
+            errors.push_back(error);
+        else
+            assets.glyphs[letter] = glyph;
+    }
+    return errors.size() == before;
+}
+
+}  // namespace assetc

@@ -1,0 +1,28 @@
+// Every built-in screen: which program carries it, where it lies in that
+// program's block and how many rows it has. The offsets come from assets/layout.h.
+#pragma once
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+namespace assetc {
+
+enum Program { ApplyProgram, RequesterProgram };
+
+struct ScreenSlot {
+    const char* name;
+    Program program;
+    uint32_t offset;
+    int rows;
+};
+
+extern const ScreenSlot ScreenSlots[];
+extern const int ScreenSlotCount;
+const ScreenSlot* FindSlot(const std::string& name);
+
+// The word the logo intro draws; its glyphs are its distinct letters in the order
+// the intro first meets them.
+extern const char LogoWord[];
+std::string GlyphLetters();
+
+}  // namespace assetc

@@ -1,0 +1,26 @@
+// assetc: turns the asset sources into the programs' data blocks, checks them,
+// renders previews and moves screens in and out of the artists' formats.
+//
+//   assetc [--assets DIR] build DATA_DIR [SONG.hsc]   apply.dat, requester.dat and their .cpp
+//   assetc [--assets DIR] check
+//   assetc [--assets DIR] preview OUTDIR [FONT_ROM]
+//   assetc [--assets DIR] export-bin|export-ans SCREEN FILE
+//   assetc [--assets DIR] import-bin|import-ans SCREEN FILE
+#include <cstdio>
+#include <string>
+#include <vector>
+#include "tools/assetc/core/commands.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string assetsDir = ASSETS_DIR;
+    if (args.size() >= 2 && args[0] == "--assets") {
+        assetsDir = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) {
+        fprintf(stderr, "usage: assetc [--assets DIR] build|check|preview|export-bin|export-ans|import-bin|import-ans ...\n");
+        return 2;
+    }
+    return assetc::RunCommand(assetsDir, args);
+}
