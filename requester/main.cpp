@@ -1,12 +1,8 @@
-// requester: the start-up as far as the check and the melt.
-#include "display/toolkit.h"
+// requester: the console is made ready, then the request runs to its end.
 #include "platform/console.h"
-#include "platform/pc.h"
+#include "requester/requester.h"
 
 void ProgramMain() {
     con::Init();
-    HideCursor();
-    EnvironmentCheck();
-    MeltClear();
-    ShowCursor();
+    RunRequester();
 }

@@ -1,0 +1,63 @@
+// The requester from start to end. Ctrl-Break stays on here: the console ends the
+// program at the next key read, and the exit hooks stop the song.
+#include "requester/requester.h"
+#include "assets/layout.h"
+#include "display/editor.h"
+#include "display/toolkit.h"
+#include "platform/console.h"
+#include "platform/pc.h"
+#include "replay/music.h"
+#include "requester/close_requester.h"
+#include "requester/panel.h"
+#include "requester/request_fields.h"
+#include "requester/request_form.h"
+
+namespace {
+// The form lies three rows down in text memory; the header strip above it is seen
+// only through the split screen.
+const uint16_t FormStartAddress = FormRowOffset * 80;
+const uint16_t HeaderBytes = FormRowOffset * layout::RowBytes;
+const uint16_t FormBytes = 25 * layout::RowBytes;
+
+void ClearAnswers() {
+    for (uint8_t n = 1; n <= RequestFieldCount; n++) {
+        const RequestField& field = RequestFields[n];
+        if (field.kind == TextField)
+            field.text[0] = 0;
+        else
+            *field.flag = 0;
+    }
+}
+}  // namespace
+
+void RequesterStartUp() {
+    con::SetCheckBreak(true);
+    HideCursor();
+    EnvironmentCheck();
+    MeltClear();
+    con::TextMode80x25();
+    HideCursor();  // the mode set showed it
+    SavePalette();
+    BlackoutPalette();
+    SetStartAddress(FormStartAddress);
+    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::requester::HeaderStrip), HeaderBytes);
+    pc::CopyFar(pc::TextMemory + HeaderBytes, pc::DataAt(layout::requester::RequestFormScreen), FormBytes);
+    FadeInToSaved();
+    ClearAnswers();
+    CurrentField = 1;
+    MusicStart(pc::DataAt(layout::requester::GroupSong), 0);
+    FlushKeyboard();
+}
+
+void RunRequester() {
+    RequesterStartUp();
+    do {
+        EditRequestForm();
+        if (CurrentField <= RequestFieldCount)
+            AbortAnswer = AskAbort();
+        else
+            PerfectAnswer = AskPerfect();
+    } while (PerfectAnswer != 1 && AbortAnswer != 1);
+    CloseRequester();
+    pc::Exit(uint8_t(RequestFileError));
+}
