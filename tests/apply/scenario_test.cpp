@@ -1,0 +1,309 @@
+// Whole apply sessions on the emulated PC: the title and its menu bar, the role
+// menu, the five forms, the file written on leaving the role menu, the farewell,
+// and the exit code.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <string>
+#include <vector>
+#include "apply/role_fields.h"
+#include "tests/apply/session.h"
+
+namespace {
+
+using session::ChangeFrames;
+using session::Screen;
+using session::Session;
+
+const char* const EntryTexts[3] = {"    SOLVERNAXiS iNFO!    ", "  APPLY FOR SOLVERNAXiS!  ", " QUiT SOLVERNAXiS APPLY! "};
+const int EntryColumns[3] = {2, 28, 55};
+
+// Which menu bar entry is highlighted (0: none), checking every entry's text.
+int Highlighted(const Screen& s) {
+    int lit = 0;
+    for (int e = 0; e < 3; e++) {
+        std::string text = EntryTexts[e];
+        EXPECT_EQ(s.Text(EntryColumns[e], 25, int(text.size())), text);
+        uint8_t attr = s.Attr(EntryColumns[e], 25);
+        for (size_t i = 0; i < text.size(); i++) EXPECT_EQ(s.Attr(EntryColumns[e] + int(i), 25), attr);
+        if (attr == 0x70) lit = e + 1;
+        else EXPECT_EQ(attr, 0x07);
+    }
+    return lit;
+}
+
+struct RoleItem {
+    const char* text;
+    int col, row;
+};
+const RoleItem RoleItems[6] = {{"Artist", 57, 10}, {"Coder", 63, 12},     {"Composer", 61, 14},
+                               {"Courrier", 56, 16}, {"Hq/Distro", 50, 14}, {"Quit", 52, 12}};
+
+int RoleHighlighted(const Screen& s) {
+    int lit = 0;
+    for (int i = 0; i < 6; i++) {
+        EXPECT_EQ(s.Text(RoleItems[i].col, RoleItems[i].row, int(strlen(RoleItems[i].text))), RoleItems[i].text);
+        uint8_t attr = s.Attr(RoleItems[i].col, RoleItems[i].row);
+        if (attr == 0x0F) lit = i + 1;
+        else EXPECT_EQ(attr, 0x08) << RoleItems[i].text;
+    }
+    return lit;
+}
+
+std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < file.size()) {
+        size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+// ---- the title -----------------------------------------------------------------
+
+TEST(Title, LeftAndRightWrapAndOtherKeysChangeNothing) {
+    Session s("title-wrap");
+    auto start = s.Snap();
+    s.Key("Left");
+    auto left = s.Snap();
+    s.Key("Right");
+    auto right = s.Snap();
+    s.Key("Right").Key("Right");
+    auto third = s.Snap();
+    s.Key("Right");
+    auto wrapped = s.Snap();
+    s.Key("Up").Key("Down").Key("x").Key("Home").Key("Space");
+    auto others = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(Highlighted(*start), 1);
+    EXPECT_EQ(Highlighted(*left), 3);
+    EXPECT_EQ(Highlighted(*right), 1);
+    EXPECT_EQ(Highlighted(*third), 3);
+    EXPECT_EQ(Highlighted(*wrapped), 1);
+    EXPECT_EQ(Highlighted(*others), 1);
+    // Nothing outside the bar area changed either (the bars move with the song).
+    for (int row = 1; row <= 25; row++)
+        for (int col = 1; col <= 80; col++)
+            if (row < 9 || row > 24) {
+                EXPECT_EQ(others->Attr(col, row), wrapped->Attr(col, row)) << col << "," << row;
+            }
+}
+
+TEST(Title, EnterOnQuitEndsWithTheFarewellAndNoMessage) {
+    Session s("quit-entry");
+    s.Key("Left").Key("Enter").Wait(ChangeFrames);
+    auto end = s.Snap();
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(end->Row(16), "");
+    EXPECT_EQ(end->Row(17), "");
+    EXPECT_EQ(host::Vga().cursorRow, 15);  // DOS goes on at (1, 16)
+    EXPECT_EQ(host::Vga().cursorColumn, 0);
+    EXPECT_EQ(host::Vga().cursorShape & 0x2000, 0);
+}
+
+TEST(Title, InfoComesBackWithInfoStillHighlighted) {
+    Session s("info");
+    s.Key("Enter").Wait(ChangeFrames);
+    auto back = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(Highlighted(*back), 1);
+}
+
+// ---- the typical application -------------------------------------------------------
+
+TEST(Application, TypicalSessionWritesTheFileAndNamesIt) {
+    Session s("typical");
+    s.Key("Right").Key("Enter").Wait(ChangeFrames);
+    auto menu = s.Snap();
+    s.Key("Enter").Wait(ChangeFrames);
+    auto form = s.Snap();
+    s.Type("the tester").Key("Enter").Type("jo tester").Key("Enter").Type("19").Key("Enter");
+    auto typed = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    auto menuAgain = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    auto title = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    auto farewell = s.Snap();
+    EXPECT_EQ(s.Run(), 0);
+
+    EXPECT_EQ(RoleHighlighted(*menu), 1);
+    EXPECT_EQ(form->Text(15, 8, 24), std::string(24, '.')) << "a first opening shows only placeholders";
+    EXPECT_EQ(typed->Text(15, 8, 12), "the tester..");
+    EXPECT_EQ(typed->Attr(15, 8) & 0x0F, 7);
+    EXPECT_EQ(RoleHighlighted(*menuAgain), 1);
+    EXPECT_EQ(Highlighted(*title), 2);
+    std::string message = "Now upload THE_TEST.FRM 2 one of our hq's!";
+    EXPECT_EQ(farewell->Row(16), std::string(18, ' ') + message);
+    EXPECT_EQ(farewell->Attr(19, 16), 0x07);
+    EXPECT_EQ(host::Vga().cursorRow, 16);  // DOS goes on at (1, 17)
+    EXPECT_EQ(host::Vga().dac[2][1], 42);  // colour 2 back to green
+
+    std::vector<std::string> lines = Lines(s.File("THE_TEST.FRM"));
+    ASSERT_EQ(lines.size(), 65u);
+    EXPECT_EQ(lines[12], "Alias: the tester");
+    EXPECT_EQ(lines[13], "Real Name: jo tester");
+    EXPECT_EQ(lines[14], "Age: 19");
+    EXPECT_EQ(lines[15], "Voice number: ");
+}
+
+// ---- every form to its end -------------------------------------------------------
+
+// The value typed into field n of a role: short, and telling where it belongs.
+std::string Value(int role, int n) {
+    std::string v = std::string(1, char('a' + role)) + std::to_string(n);
+    return v.substr(0, RoleFieldAt(uint8_t(role), uint8_t(n)).maxLength);
+}
+
+TEST(Application, EveryFormFilledThroughEnterToItsEnd) {
+    Session s("all-roles");
+    s.Key("Right").Key("Enter").Wait(ChangeFrames);
+    std::vector<std::shared_ptr<Screen>> opened, menus;
+    for (int role = Artist; role <= HqDistro; role++) {
+        s.Key("Enter").Wait(ChangeFrames);
+        opened.push_back(s.Snap());
+        for (int n = 1; n <= RoleForms[role].fieldCount; n++) {
+            if (role == Artist || n > GeneralFieldCount) s.Type(role == Artist && n == 1 ? "ace" : Value(role, n));
+            s.Key("Enter").Wait(2);
+        }
+        s.Wait(ChangeFrames);
+        menus.push_back(s.Snap());
+        s.Key("Down");
+    }
+    s.Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames);
+    EXPECT_EQ(s.Run(), 0);
+
+    for (int role = Artist; role <= HqDistro; role++) {
+        EXPECT_EQ(RoleHighlighted(*menus[role - 1]), role) << "the form's role stays highlighted";
+        // The alias typed in the first form shows in every later one.
+        if (role > Artist) {
+            EXPECT_EQ(opened[role - 1]->Text(15, 8, 4), "ace.") << RoleForms[role].name;
+            EXPECT_EQ(opened[role - 1]->Attr(15, 8), 0x07);
+        }
+    }
+    std::vector<std::string> lines = Lines(s.File("ACE.FRM"));
+    ASSERT_EQ(lines.size(), 65u);
+    EXPECT_EQ(lines[12], "Alias: ace");
+    EXPECT_EQ(lines[13], "Real Name: " + Value(Artist, 2));
+    EXPECT_EQ(lines[18], "Months in Scene: " + Value(Artist, 7));
+    // Each role section, in the file's order, with the field that feeds each line.
+    struct LineOf {
+        int line, role, field;
+        const char *label, *tail;
+    };
+    const LineOf expected[] = {
+        {22, Artist, 8, "Ans/Asc/Vga: ", ""},     {23, Artist, 9, "Rate: ", "/10"},
+        {24, Artist, 10, "Style: ", ""},          {25, Artist, 11, "Impress us: ", ""},
+        {26, Artist, 12, "", ""},                 {27, Artist, 13, "", ""},
+        {30, Coder, 8, "Exe/ppe/ra/mag: ", ""},   {31, Coder, 9, "Rate: ", "/10"},
+        {32, Coder, 10, "Language: ", ""},        {35, Coder, 13, "", ""},
+        {38, Composer, 8, "XM/IT/S3M/HSC: ", ""}, {39, Composer, 9, "Rate: ", "/10"},
+        {40, Composer, 10, "Style: ", ""},        {43, Composer, 13, "", ""},
+        {46, Courier, 8, "Trades: ", ""},         {47, Courier, 9, "Rate: ", "/10"},
+        {48, Courier, 10, "Favorite BBS: ", ""},  {51, Courier, 13, "", ""},
+        {54, HqDistro, 8, "BBS Name: ", ""},      {55, HqDistro, 9, "BBS Number: ", ""},
+        {56, HqDistro, 16, "0-", " Day Import"},  {57, HqDistro, 17, "Rate: ", "/10"},
+        {58, HqDistro, 10, "Online Times: ", ""}, {59, HqDistro, 11, "Modem Speed: ", ""},
+        {60, HqDistro, 12, "Disk Space: ", ""},   {61, HqDistro, 13, "Impress us: ", ""},
+        {62, HqDistro, 14, "", ""},               {63, HqDistro, 15, "", ""},
+    };
+    for (const LineOf& e : expected)
+        EXPECT_EQ(lines[e.line - 1], e.label + Value(e.role, e.field) + e.tail) << "line " << e.line;
+}
+
+// ---- the role menu ---------------------------------------------------------------
+
+TEST(RoleMenu, QuitAndEscBothGoBackToTheTitle) {
+    Session s("quit-vs-esc");
+    s.Key("Right").Key("Enter").Wait(ChangeFrames);
+    s.Key("Up");
+    auto onQuit = s.Snap();
+    s.Key("Down");
+    auto wrapped = s.Snap();
+    s.Key("Left").Key("Enter").Wait(ChangeFrames);
+    auto titleAfterQuit = s.Snap();
+    s.Key("Enter").Wait(ChangeFrames);
+    auto reentered = s.Snap();
+    s.Key("Right").Key("Right");
+    auto moved = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    auto titleAfterEsc = s.Snap();
+    s.Key("Esc").Wait(ChangeFrames);
+    EXPECT_EQ(s.Run(), 0);
+    EXPECT_EQ(RoleHighlighted(*onQuit), 6);
+    EXPECT_EQ(RoleHighlighted(*wrapped), 1);
+    EXPECT_EQ(Highlighted(*titleAfterQuit), 2);
+    EXPECT_EQ(RoleHighlighted(*reentered), 1) << "entering always highlights Artist";
+    EXPECT_EQ(RoleHighlighted(*moved), 3);
+    EXPECT_EQ(Highlighted(*titleAfterEsc), 2);
+    EXPECT_EQ(s.File("X.FRM"), "<missing>");
+}
+
+// ---- mends -----------------------------------------------------------------------
+
+// A read-only file in the way: the farewell must not ask for an upload.
+TEST(Farewell, FileThatCouldNotBeCreatedIsNamedAsSuch) {
+    Session s("read-only");
+    ASSERT_EQ(std::system(("touch '" + s.Dir() + "/MR_X.FRM' && chmod 444 '" + s.Dir() + "/MR_X.FRM'").c_str()), 0);
+    s.Key("Right").Key("Enter").Wait(ChangeFrames).Key("Enter").Wait(ChangeFrames);
+    s.Type("mr x").Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames);
+    auto end = s.Snap();
+    int code = s.Run();
+    EXPECT_EQ(code, 5) << "access denied";
+    std::string message = "Could not write MR_X.FRM!";
+    EXPECT_EQ(end->Row(16), std::string((80 - message.size()) / 2 - 1, ' ') + message);
+    EXPECT_EQ(s.File("MR_X.FRM"), "");
+}
+
+// ---- the host program with a key script ------------------------------------------
+
+namespace headless {
+
+struct Outcome {
+    int exitCode;
+    std::vector<uint8_t> screen;
+    std::string dir;
+};
+
+Outcome RunScript(const std::string& name, const std::string& script) {
+    Outcome run;
+    run.dir = std::string(BUILD_DIR) + "/test-out/apply-headless-" + name;
+    std::string screen = run.dir + "/../apply-headless-" + name + ".screen";
+    std::string cmd = "rm -rf '" + run.dir + "' && mkdir -p '" + run.dir + "' && '" + BUILD_DIR +
+                      "/apply' --headless --keys '" + script + "' --max-frames 20000 --dir '" + run.dir +
+                      "' --screen '" + screen + "'";
+    int status = std::system(cmd.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(screen, std::ios::binary);
+    run.screen.assign(std::istreambuf_iterator<char>(in), {});
+    return run;
+}
+
+TEST(HeadlessRunner, TypicalKeyScript) {
+    Outcome run = RunScript("typical", std::string(SOURCE_DIR) + "/tests/apply/scripts/typical.keys");
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.screen.size(), 4000u);
+    Screen s{run.screen};
+    EXPECT_EQ(s.Row(16), std::string(18, ' ') + "Now upload THE_TEST.FRM 2 one of our hq's!");
+    std::ifstream in(run.dir + "/THE_TEST.FRM", std::ios::binary);
+    std::vector<std::string> lines = Lines(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(lines.size(), 65u);
+    EXPECT_EQ(lines[12], "Alias: the tester");
+    EXPECT_EQ(lines[14], "Age: 19");
+    EXPECT_EQ(lines[15], "Voice number: ");
+    EXPECT_EQ(lines[16], "Groups in: none");
+    EXPECT_EQ(lines[17], "Earlier Experience: lots of ansis");
+    EXPECT_EQ(lines[18], "Months in Scene: 12");
+    EXPECT_EQ(lines[21], "Ans/Asc/Vga: ans");
+    EXPECT_EQ(lines[22], "Rate: 9/10");
+    EXPECT_EQ(lines[23], "Style: dark");
+    EXPECT_EQ(lines[24], "Impress us: my art");
+}
+
+}  // namespace headless
+}  // namespace
