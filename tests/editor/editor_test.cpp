@@ -9,6 +9,8 @@
 #include "platform/console.h"
 #include "platform/host/machine.h"
 #include "platform/text.h"
+#include "requester/request_fields.h"
+#include "requester/request_form.h"
 
 namespace {
 
@@ -16,15 +18,11 @@ const uint8_t Column = 10;
 const uint8_t Row = 5;
 const uint8_t ArtAttr = 0x0C;  // where the form art had other colours
 
-// The requester's colours and placeholder; its own navigation (the 14 -> 12 skip)
-// is the requester's and is tested with it.
-const EditorVariant RequesterSettings = {14, 0xF9, 7, FieldUpWrapping, FieldDownWrapping};
-
 struct Settings {
     const char* name;
     const EditorVariant* variant;
 };
-const Settings BothVariants[] = {{"apply", &ApplyEditorVariant}, {"requester", &RequesterSettings}};
+const Settings BothVariants[] = {{"apply", &ApplyEditorVariant}, {"requester", &RequesterEditorVariant}};
 
 struct Case {
     const char* name;
@@ -121,6 +119,33 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<Settings, Case>>&
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Editor,
                          ::testing::Combine(::testing::ValuesIn(BothVariants), ::testing::ValuesIn(Cases)), CaseName);
+
+// The requester's Up passes over field 13 while "something else" is off.
+struct Move {
+    uint8_t wants, from;
+    const char* key;
+    uint8_t to;
+};
+const Move RequesterMoves[] = {
+    {0, 14, "Up", 12}, {1, 14, "Up", 13}, {0, 12, "Down", 13}, {1, 12, "Down", 13},
+    {0, 1, "Up", 25},  {0, 25, "Down", 1}, {0, 25, "Enter", 26}, {0, 13, "Up", 12},
+};
+
+TEST(RequesterEditor, UpDownAndEnter) {
+    for (const Move& m : RequesterMoves) {
+        host::MachineOptions options;
+        static const uint8_t block[16] = {};
+        host::Reset(options, block, sizeof block);
+        con::Init();
+        Text<81> text{};
+        RequestAnswers.WantsSomethingElse = m.wants;
+        CurrentField = m.from;
+        Press(m.key);
+        EXPECT_FALSE(FieldLineEditor(RequesterEditorVariant, Column, Row, 4, text.Raw(), RequestFieldCount, text.Raw()));
+        EXPECT_EQ(CurrentField, m.to) << m.key << " from " << int(m.from) << " wants " << int(m.wants);
+    }
+    RequestAnswers.WantsSomethingElse = 0;
+}
 
 // The cursor is made visible on entry and left so; the editor does not hide it.
 TEST(EditorCursor, IsShownOnEntry) {
