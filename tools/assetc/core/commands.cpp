@@ -3,7 +3,12 @@
 #include <filesystem>
 #include "tools/assetc/core/assets.h"
 #include "tools/assetc/core/blocks.h"
+#include "tools/assetc/core/catalog.h"
 #include "tools/assetc/core/checker.h"
+#include "tools/assetc/core/exchange.h"
+#include "tools/assetc/core/preview.h"
+#include "tools/assetc/core/vga_font.h"
+#include "assets/layout.h"
 
 namespace assetc {
 
@@ -48,6 +53,78 @@ static int Build(const std::string& assetsDir, const std::vector<std::string>& a
     return 0;
 }
 
+// The logo intro's letters as it places them, white on black, twice the size.
+static bool PreviewGlyphs(const Assets& assets, const std::string& path, std::string& error) {
+    const int x0[11] = {0, 30, 60, 90, 120, 150, 180, 210, 235, 260, 290};
+    const int width = 640, height = 80;
+    std::vector<uint8_t> rgb(size_t(width) * height * 3, 0);
+    for (int k = 0; k < 11; ++k) {
+        const Glyph& g = assets.glyphs.at(LogoWord[k]);
+        for (int y = 0; y < GlyphSize; ++y)
+            for (int x = 0; x < GlyphSize; ++x) {
+                if (!g[y * GlyphSize + x]) continue;
+                int px = x0[k] + 2 + x, py = 5 + y;
+                if (px >= 320) px -= 320, ++py;  // as the intro's unclipped drawing wraps
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        uint8_t* p = &rgb[((size_t(py * 2 + dy) * width) + px * 2 + dx) * 3];
+                        p[0] = 255, p[1] = 60, p[2] = 40;
+                    }
+            }
+    }
+    return WritePng(path, width, height, rgb, error);
+}
+
+static int Preview(const std::string& assetsDir, const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.size() > 3) return Report({"usage: preview OUTDIR [FONT_ROM]"});
+    Assets assets;
+    std::vector<std::string> errors;
+    if (!LoadAssets(assetsDir, assets, errors)) return Report(errors);
+    std::vector<uint8_t> font;
+    std::string error;
+    if (!LoadVgaFont(args.size() == 3 ? args[2] : DefaultFontRom, font, error)) return Report({error});
+    std::filesystem::create_directories(args[1]);
+    for (int i = 0; i < ScreenSlotCount; ++i) {
+        const ScreenSlot& slot = ScreenSlots[i];
+        // apply shows colour 2 as dark grey from the title until the farewell's end.
+        bool grey = slot.program == ApplyProgram && std::string(slot.name) != "FarewellScreen";
+        const Image& image = assets.screens.at(slot.name);
+        std::vector<uint8_t> rgb = RenderImage(image, font, TextPalette(grey));
+        if (!WritePng(args[1] + "/" + slot.name + ".png", Columns * 9, image.rows * 16, rgb, error)) return Report({error});
+    }
+    if (!PreviewGlyphs(assets, args[1] + "/LogoGlyphs.png", error)) return Report({error});
+    return Report(CheckAssets(assets));
+}
+
+static int Exchange(const std::string& assetsDir, const std::vector<std::string>& args) {
+    const std::string& command = args[0];
+    if (args.size() != 3) return Report({"usage: " + command + " SCREEN FILE"});
+    const ScreenSlot* slot = FindSlot(args[1]);
+    if (!slot) return Report({args[1] + ": no such screen"});
+    bool ans = command.find("ans") != std::string::npos;
+    std::string error;
+    if (command.rfind("export", 0) == 0) {
+        Image image;
+        if (!LoadScreen(assetsDir, slot->name, image, error)) return Report({error});
+        std::string out = ExportBin(image);
+        if (ans && !ExportAns(image, out, error)) return Report({error});
+        if (!WriteFile(args[2], out)) return Report({args[2] + ": cannot write"});
+        return 0;
+    }
+    std::string bytes;
+    if (!ReadFile(args[2], bytes)) return Report({args[2] + ": cannot read"});
+    Image image;
+    image.name = slot->name;
+    image.rows = slot->rows;
+    if (!(ans ? ImportAns(bytes, image, error) : ImportBin(bytes, image, error))) return Report({args[2] + ": " + error});
+    if (!SaveScreen(assetsDir, image, error)) return Report({error});
+    // The screen is in; say at once what the programs would find wrong with it.
+    Assets assets;
+    std::vector<std::string> errors;
+    if (!LoadAssets(assetsDir, assets, errors)) return Report(errors);
+    return Report(CheckAssets(assets));
+}
+
 int RunCommand(const std::string& assetsDir, const std::vector<std::string>& args) {
     const std::string& command = args[0];
     if (command == "build") return Build(assetsDir, args);
@@ -55,6 +132,9 @@ int RunCommand(const std::string& assetsDir, const std::vector<std::string>& arg
         Assets assets;
         return LoadChecked(assetsDir, assets) ? 0 : 1;
     }
+    if (command == "preview") return Preview(assetsDir, args);
+    if (command == "export-bin" || command == "export-ans" || command == "import-bin" || command == "import-ans")
+        return Exchange(assetsDir, args);
     return Report({"unknown command " + command});
 }
 
