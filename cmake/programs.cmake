@@ -10,7 +10,8 @@ function(add_program name dosname datafile)
     target_link_options(${name}.elf PRIVATE -m16 -nostdlib -static
       -Wl,-T,${CMAKE_SOURCE_DIR}/platform/dos/dos.ld -Wl,--gc-sections
       -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
-    target_link_libraries(${name}.elf PRIVATE gcc)
+    # No libgcc: the machine's is 32-bit code, which would decode wrongly in
+    # real mode; a helper it would supply (64-bit division) fails the link instead.
     set_target_properties(${name}.elf PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/platform/dos/dos.ld)
     set(exe ${CMAKE_BINARY_DIR}/${dosname}.EXE)
     add_custom_command(OUTPUT ${exe}
