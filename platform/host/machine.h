@@ -23,6 +23,7 @@ struct MachineOptions {
     std::string prompt = "C:\\>";     // shown on the DOS screen at start
     std::string commandLine;          // the command that "started" the program
     uint64_t maxFrames = 100000;      // 0: no limit
+    uint64_t diskFreeBytes = UINT64_MAX;  // what DosWrite may still write (a full disk)
 };
 
 // A fresh PC: mode 03h with the DOS prompt and the command line on screen, the
@@ -69,6 +70,26 @@ void KeyUp(const std::string& name);
 // Run fn when virtual time reaches the given frame (counted in 70 Hz frames).
 void At(uint64_t frame, std::function<void()> fn);
 size_t BiosKeysWaiting();
+// The keyboard itself, for frontends: one key by its set-1 make code (extended:
+// a grey key, sent with E0h first). BreakKey is Pause/Break, sent with Ctrl held.
+void ScanDown(uint8_t scan, bool extended);
+void ScanUp(uint8_t scan, bool extended);
+void BreakKey();
+
+// ---- DOS ------------------------------------------------------------------------
+// How DOS takes a file name apart: refused, a device (CON, NUL, COM1, ...), or a
+// file with its upper-case 8.3 name on disk (longer parts are cut to 8 and 3).
+enum class DosName { File, Device, Refused };
+DosName ParseDosName(const std::string& name, std::string& onDisk);
+uint64_t DiskFreeBytes();
+
+// ---- hooks ----------------------------------------------------------------------
+bool TimerHooked();
+bool BreakHooked();
+// Whether the program still had a hook in when it ended through pc::Exit (which
+// then took it out, as DOS ends a program).
+bool TimerHookLeftAtExit();
+bool BreakHookLeftAtExit();
 
 // ---- sound ----------------------------------------------------------------------
 // Every OPL2 register write, with its virtual time.
@@ -78,7 +99,9 @@ struct OplWrite {
 };
 std::vector<OplWrite>& OplWrites();
 // Renders sound up to virtual time now into 16-bit mono samples at the given rate.
+// Each call gives the sound since the previous one (since reset on the first).
 void RenderSound(std::vector<int16_t>& out, int rate);
+bool HasOplChip();  // false: the writes are recorded and the sound is silence
 
 // ---- frames -----------------------------------------------------------------------
 // The picture as the monitor shows it: text mode 720x400, mode 13h 320x200 doubled
@@ -110,6 +133,6 @@ int RunFrontend(int argc, char** argv, const char* programName, void (*program)(
 struct ProgramExit {
     int code;
 };
-int ExitCode();
+int ExitCode();  // the code given to pc::Exit, -1 while the program has not exited
 
 }  // namespace host

@@ -1,0 +1,65 @@
+// A fresh emulated PC: every unit reset, the program's data block in memory,
+// and the DOS session that "started" the program on the screen.
+#include <stdexcept>
+#include <string.h>
+#include "platform/host/internal.h"
+#include "platform/pc.h"
+
+namespace host {
+
+namespace {
+MachineOptions Current;
+
+void PutLine(int row, const std::string& text) {
+    uint8_t* cell = TextMemory() + row * 160;
+    for (size_t i = 0; i < text.size() && i < 80; i++) cell[i * 2] = uint8_t(text[i]);
+}
+}  // namespace
+
+const MachineOptions& Options() { return Current; }
+
+// A few lines of the session before the program: the melt has something to
+// dissolve, and the program's own messages land below the command, as on DOS.
+void WriteStartScreen() {
+    const std::string& p = Current.prompt;
+    const std::string lines[] = {
+        p + "ver",
+        "",
+        "DOS Version 6.22",
+        "",
+        p + "dir /w *.exe",
+        "",
+        " Volume in drive C is SCENE",
+        " Directory of C:\\",
+        "",
+        "APPLY.EXE       REQUESTR.EXE",
+        "        2 file(s)        172,544 bytes",
+        "                      41,254,912 bytes free",
+        "",
+        p + Current.commandLine,
+    };
+    int row = 0;
+    for (const std::string& line : lines) PutLine(row++, line);
+    pc::Regs r = {};
+    r.ax = 0x0200;
+    r.dx = uint16_t(row << 8);
+    Int10(r);
+}
+
+void Reset(const MachineOptions& options, const uint8_t* dataBlock, uint32_t dataBytes) {
+    if (dataBytes > DataRoomBytes) throw std::length_error("data block larger than conventional memory");
+    Current = options;
+    memset(Memory(), 0, MemoryBytes);
+    pc::PokeW(pc::Far(0x40, 0x10), 0x0021);  // equipment: 80x25 colour, a floppy
+    pc::PokeW(pc::Far(0x40, 0x13), 640);     // KiB of conventional memory
+    ResetClock();
+    ResetServices();
+    ResetVga();
+    ResetKeyboard();
+    ResetDos();
+    ResetOpl();
+    if (dataBytes) memcpy(Memory() + (uint32_t(DataSegment) << 4), dataBlock, dataBytes);
+    WriteStartScreen();
+}
+
+}  // namespace host

@@ -1,0 +1,121 @@
+// The picture as the monitor shows it, scan line by scan line as the CRTC
+// makes it: start address, preset row scan, line compare (the split screen),
+// the cursor; 9-dot text cells and the attribute controller's colour mapping;
+// mode 13h doubled in both directions.
+#include <png.h>
+#include <stdio.h>
+#include "platform/host/fonts.h"
+#include "platform/host/internal.h"
+
+namespace host {
+
+namespace {
+inline uint8_t Wide(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }  // 6-bit DAC to 8 bits
+
+void DacRgb(uint8_t entry, uint8_t rgb[3]) {
+    const uint8_t* e = Vga().dac[entry];
+    rgb[0] = Wide(e[0]);
+    rgb[1] = Wide(e[1]);
+    rgb[2] = Wide(e[2]);
+}
+
+void RenderText(Frame& f) {
+    const VgaState& v = Vga();
+    const int width = 720, height = 400, columns = 80;
+    f.width = width;
+    f.height = height;
+    f.rgb.assign(size_t(width) * height * 3, 0);
+    uint8_t colour[16][3];
+    for (int c = 0; c < 16; c++) DacRgb(AttributePalette()[c], colour[c]);
+    const uint8_t* mem = TextMemory();
+    const uint8_t maxScan = v.crtc[0x09] & 0x1F;
+    const uint16_t split = SplitLine();
+    const uint16_t cursorAt = uint16_t(v.crtc[0x0E] << 8 | v.crtc[0x0F]);
+    const bool cursorOn = !(v.crtc[0x0A] & 0x20);
+    const uint8_t cursorStart = v.crtc[0x0A] & 0x1F, cursorEnd = v.crtc[0x0B] & 0x1F;
+    const uint16_t rowCells = uint16_t(v.crtc[0x13] * 2);
+
+    uint16_t rowStart = StartAddress();
+    uint8_t scan = v.crtc[0x08] & 0x1F;
+    for (int y = 0; y < height; y++) {
+        uint8_t* line = f.rgb.data() + size_t(y) * width * 3;
+        for (int col = 0; col < columns; col++) {
+            uint16_t at = uint16_t(rowStart + col);
+            const uint8_t* cell = mem + (uint32_t(at) * 2 & 0x7FFF);
+            uint8_t ch = cell[0], attr = cell[1];
+            // Blink is drawn in its visible phase; bit 7 only takes the bright background away.
+            const uint8_t* fg = colour[attr & 0x0F];
+            const uint8_t* bg = colour[(attr >> 4) & 0x07];
+            uint16_t bits = scan < 16 ? uint16_t(VgaFont8x16[ch * 16 + scan] << 1) : 0;
+            if (ch >= 0xC0 && ch <= 0xDF) bits |= (bits >> 1) & 1;  // line graphics run on into the 9th dot
+            if (cursorOn && at == cursorAt && cursorStart <= cursorEnd && scan >= cursorStart && scan <= cursorEnd)
+                bits = 0x1FF;
+            uint8_t* px = line + col * 9 * 3;
+            for (int x = 0; x < 9; x++) {
+                const uint8_t* c = (bits >> (8 - x)) & 1 ? fg : bg;
+                px[x * 3] = c[0];
+                px[x * 3 + 1] = c[1];
+                px[x * 3 + 2] = c[2];
+            }
+        }
+        // The CRTC moves on after the line: to the next row of cells after the
+        // cell's last scan line, and back to memory offset 0 after the line
+        // compare line.
+        if (y == split) {
+            rowStart = 0;
+            scan = 0;
+        } else if (scan == maxScan) {
+            scan = 0;
+            rowStart = uint16_t(rowStart + rowCells);
+        } else {
+            scan = uint8_t((scan + 1) & 0x1F);
+        }
+    }
+}
+
+void RenderMode13(Frame& f) {
+    f.width = 640;
+    f.height = 400;
+    f.rgb.assign(size_t(640) * 400 * 3, 0);
+    uint8_t palette[256][3];
+    for (int i = 0; i < 256; i++) DacRgb(uint8_t(i), palette[i]);
+    const uint8_t* fb = FrameBufferMemory();
+    for (int y = 0; y < 400; y++) {
+        uint8_t* line = f.rgb.data() + size_t(y) * 640 * 3;
+        const uint8_t* src = fb + (y / 2) * 320;
+        for (int x = 0; x < 640; x++) {
+            const uint8_t* c = palette[src[x / 2]];
+            line[x * 3] = c[0];
+            line[x * 3 + 1] = c[1];
+            line[x * 3 + 2] = c[2];
+        }
+    }
+}
+}  // namespace
+
+void RenderFrame(Frame& out) {
+    if (Vga().mode == 0x13) RenderMode13(out);
+    else RenderText(out);
+}
+
+bool WritePng(const Frame& f, const std::string& path) {
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    bool ok = false;
+    if (png && info && !setjmp(png_jmpbuf(png))) {
+        png_init_io(png, file);
+        png_set_IHDR(png, info, uint32_t(f.width), uint32_t(f.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_write_info(png, info);
+        for (int y = 0; y < f.height; y++)
+            png_write_row(png, const_cast<png_bytep>(f.rgb.data() + size_t(y) * f.width * 3));
+        png_write_end(png, nullptr);
+        ok = true;
+    }
+    png_destroy_write_struct(&png, &info);
+    return fclose(file) == 0 && ok;
+}
+
+}  // namespace host
