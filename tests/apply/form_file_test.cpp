@@ -105,7 +105,7 @@ void FillAllAnswers() {
     for (uint8_t role = Artist; role <= HqDistro; role++)
         for (uint8_t n = 1; n <= RoleForms[role].fieldCount; n++) {
             const RoleField& f = RoleFieldAt(role, n);
-            std::string s = std::string(RoleForms[role].name).substr(0, 2) + std::to_string(n) + "-";
+            std::string s = std::string(1, char('a' + role)) + std::to_string(n) + "-";
             if (n <= GeneralFieldCount) s = "g" + std::to_string(n) + "-";
             while (s.size() < f.maxLength) s += char('a' + s.size() % 26);
             SetText(*f.answer, s.substr(0, f.maxLength));
