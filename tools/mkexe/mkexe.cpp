@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
         Fail(nearPath + " holds " + std::to_string(nearImage.size()) + " bytes, but the image ends at " +
              std::to_string(imageEnd));
     if (bssEnd < imageEnd || stackTop < bssEnd) Fail("image, bss and stack are out of order");
-    if (stackTop > 0xFFF0 || (stackTop & 1))
+    if (stackTop & 1) Fail("the stack top " + std::to_string(stackTop) + " is odd");
+    if (stackTop > 0xFFF0)
         Fail("near segment overflow: stack top " + std::to_string(stackTop) + " of 65520 bytes at most");
     if (entry >= imageEnd) Fail("entry point outside the image");
 
