@@ -96,10 +96,10 @@ TEST(Title, LeftAndRightWrapAndOtherKeysChangeNothing) {
 TEST(Title, EnterOnQuitEndsWithTheFarewellAndNoMessage) {
     Session s("quit-entry");
     s.Key("Left").Key("Enter").Wait(ChangeFrames);
-    auto end = s.Snap();
     EXPECT_EQ(s.Run(), 0);
-    EXPECT_EQ(end->Row(16), "");
-    EXPECT_EQ(end->Row(17), "");
+    Screen end = Session::Final();
+    EXPECT_EQ(end.Row(16), "");
+    EXPECT_EQ(end.Row(17), "");
     EXPECT_EQ(host::Vga().cursorRow, 15);  // DOS goes on at (1, 16)
     EXPECT_EQ(host::Vga().cursorColumn, 0);
     EXPECT_EQ(host::Vga().cursorShape & 0x2000, 0);
@@ -107,7 +107,7 @@ TEST(Title, EnterOnQuitEndsWithTheFarewellAndNoMessage) {
 
 TEST(Title, InfoComesBackWithInfoStillHighlighted) {
     Session s("info");
-    s.Key("Enter").Wait(ChangeFrames);
+    s.Key("Enter").Wait(ChangeFrames).Hold("Esc", 10).Wait(ChangeFrames);
     auto back = s.Snap();
     s.Key("Esc").Wait(ChangeFrames);
     EXPECT_EQ(s.Run(), 0);
@@ -129,8 +129,8 @@ TEST(Application, TypicalSessionWritesTheFileAndNamesIt) {
     s.Key("Esc").Wait(ChangeFrames);
     auto title = s.Snap();
     s.Key("Esc").Wait(ChangeFrames);
-    auto farewell = s.Snap();
     EXPECT_EQ(s.Run(), 0);
+    Screen farewell = Session::Final();
 
     EXPECT_EQ(RoleHighlighted(*menu), 1);
     EXPECT_EQ(form->Text(15, 8, 24), std::string(24, '.')) << "a first opening shows only placeholders";
@@ -139,8 +139,8 @@ TEST(Application, TypicalSessionWritesTheFileAndNamesIt) {
     EXPECT_EQ(RoleHighlighted(*menuAgain), 1);
     EXPECT_EQ(Highlighted(*title), 2);
     std::string message = "Now upload THE_TEST.FRM 2 one of our hq's!";
-    EXPECT_EQ(farewell->Row(16), std::string(18, ' ') + message);
-    EXPECT_EQ(farewell->Attr(19, 16), 0x07);
+    EXPECT_EQ(farewell.Row(16), std::string(18, ' ') + message);
+    EXPECT_EQ(farewell.Attr(19, 16), 0x07);
     EXPECT_EQ(host::Vga().cursorRow, 16);  // DOS goes on at (1, 17)
     EXPECT_EQ(host::Vga().dac[2][1], 42);  // colour 2 back to green
 
@@ -252,11 +252,11 @@ TEST(Farewell, FileThatCouldNotBeCreatedIsNamedAsSuch) {
     ASSERT_EQ(std::system(("touch '" + s.Dir() + "/MR_X.FRM' && chmod 444 '" + s.Dir() + "/MR_X.FRM'").c_str()), 0);
     s.Key("Right").Key("Enter").Wait(ChangeFrames).Key("Enter").Wait(ChangeFrames);
     s.Type("mr x").Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames);
-    auto end = s.Snap();
     int code = s.Run();
+    Screen end = Session::Final();
     EXPECT_EQ(code, 5) << "access denied";
     std::string message = "Could not write MR_X.FRM!";
-    EXPECT_EQ(end->Row(16), std::string((80 - message.size()) / 2 - 1, ' ') + message);
+    EXPECT_EQ(end.Row(16), std::string((80 - message.size()) / 2 - 1, ' ') + message);
     EXPECT_EQ(s.File("MR_X.FRM"), "");
 }
 

@@ -16,15 +16,20 @@
 
 namespace session {
 
-// Long enough for the melt and the fade in of the title.
+// Esc held from the start cuts the logo intro short; released before the title
+// takes keys, so its repeats are flushed with the intro.
+const uint64_t IntroEscFrames = 200;
+// Then long enough for the intro's fade out and the fade in of the title.
 const uint64_t StartFrames = 400;
 // Two fades and a little: one screen hands over to the next.
 const uint64_t ChangeFrames = 200;
 
+// Empty when the program had ended before the frame of the snap.
 struct Screen {
     std::vector<uint8_t> bytes;  // text memory 0..3999
-    uint8_t Char(int col, int row) const { return bytes[((row - 1) * 80 + (col - 1)) * 2]; }
-    uint8_t Attr(int col, int row) const { return bytes[((row - 1) * 80 + (col - 1)) * 2 + 1]; }
+    uint8_t Byte(size_t i) const { return i < bytes.size() ? bytes[i] : 0; }
+    uint8_t Char(int col, int row) const { return Byte(((row - 1) * 80 + (col - 1)) * 2); }
+    uint8_t Attr(int col, int row) const { return Byte(((row - 1) * 80 + (col - 1)) * 2 + 1); }
     std::string Text(int col, int row, int n) const {
         std::string s;
         for (int i = 0; i < n; i++) s += char(Char(col + i, row));
@@ -60,7 +65,10 @@ public:
         dir_ = std::string(BUILD_DIR) + "/test-out/apply-" + name;
         std::string cmd = "rm -rf '" + dir_ + "' && mkdir -p '" + dir_ + "'";
         if (std::system(cmd.c_str()) != 0) dir_.clear();
-        Wait(StartFrames);
+        Then([] { host::KeyDown("Esc"); });
+        Wait(IntroEscFrames);
+        Then([] { host::KeyUp("Esc"); });
+        Wait(StartFrames - IntroEscFrames);
     }
     const std::string& Dir() const { return dir_; }
 
@@ -75,6 +83,14 @@ public:
             actions_.push_back({frame_ + 1, [name] { host::KeyUp(name); }});
             frame_ += 2;
         }
+        return *this;
+    }
+    // Held for the given frames (with the keyboard's repeat), for screens that read
+    // the keyboard port rather than the BIOS buffer.
+    Session& Hold(const std::string& name, uint64_t frames) {
+        actions_.push_back({frame_, [name] { host::KeyDown(name); }});
+        actions_.push_back({frame_ + frames, [name] { host::KeyUp(name); }});
+        frame_ += frames + 1;
         return *this;
     }
     Session& Type(const std::string& text) {
@@ -114,6 +130,9 @@ public:
         }
         return -2;
     }
+
+    // Text memory as the program left it.
+    static Screen Final() { return Screen{std::vector<uint8_t>(host::TextMemory(), host::TextMemory() + 4000)}; }
 
     std::string File(const std::string& name) const {
         std::ifstream in(dir_ + "/" + name, std::ios::binary);
