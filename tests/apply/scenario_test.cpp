@@ -260,6 +260,38 @@ TEST(Farewell, FileThatCouldNotBeCreatedIsNamedAsSuch) {
     EXPECT_EQ(s.File("MR_X.FRM"), "");
 }
 
+// A full disk after the file was created: the report stands on a plain text
+// screen with the default palette and the cursor, and the song is silent.
+TEST(ApplicationFile, FullDiskEndsWithTheIoErrorReport) {
+    Session s("disk-full");
+    s.DiskFree(100);
+    s.Key("Right").Key("Enter").Wait(ChangeFrames).Key("Enter").Wait(ChangeFrames);
+    s.Type("ace").Key("Esc").Wait(ChangeFrames).Key("Esc").Wait(ChangeFrames);
+    EXPECT_EQ(s.Run(), 101);
+    Screen end = Session::Final();
+    bool reported = false;
+    for (int row = 1; row <= 25; row++) reported |= end.Row(row).rfind("I/O error 101", 0) == 0;
+    EXPECT_TRUE(reported);
+    const host::VgaState& vga = host::Vga();
+    EXPECT_EQ(vga.mode, 3);
+    EXPECT_EQ(vga.cursorShape & 0x2000, 0) << "cursor visible";
+    EXPECT_EQ(host::StartAddress(), 0);
+    const uint8_t ega[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                                {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    const int entry[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+    for (int c = 0; c < 16; c++)
+        for (int k = 0; k < 3; k++) EXPECT_EQ(vga.dac[entry[c]][k], ega[c][k]) << "colour " << c;
+    uint8_t keyOn[9] = {};
+    for (const host::OplWrite& w : host::OplWrites())
+        if (w.reg >= 0xB0 && w.reg <= 0xB8) keyOn[w.reg - 0xB0] = w.value & 0x20;
+    for (int ch = 0; ch < 9; ch++) EXPECT_EQ(keyOn[ch], 0) << "channel " << ch + 1 << " still sounds";
+    size_t writes = host::OplWrites().size();
+    host::AdvanceTicks(20);
+    EXPECT_EQ(host::OplWrites().size(), writes) << "the timer hook outlived the program";
+    EXPECT_EQ(s.File("ACE.FRM").size(), 100u);
+}
+
 // ---- the host program with a key script ------------------------------------------
 
 namespace headless {

@@ -71,6 +71,11 @@ public:
         Wait(StartFrames - IntroEscFrames);
     }
     const std::string& Dir() const { return dir_; }
+    // What the disk can still take; the default is room without end.
+    Session& DiskFree(uint64_t bytes) {
+        diskFree_ = bytes;
+        return *this;
+    }
 
     Session& Wait(uint64_t frames) {
         frame_ += frames;
@@ -117,6 +122,7 @@ public:
         options.dosDir = dir_;
         options.maxFrames = maxFrames;
         options.commandLine = "APPLY";
+        options.diskFreeBytes = diskFree_;
         host::Reset(options, data.data(), uint32_t(data.size()));
         ClearProgramState();
         for (auto& a : actions_) host::At(a.frame, a.fn);
@@ -147,6 +153,7 @@ private:
     };
     std::string dir_;
     uint64_t frame_ = 0;
+    uint64_t diskFree_ = UINT64_MAX;
     std::vector<Action> actions_;
 };
 
