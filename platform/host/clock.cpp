@@ -41,7 +41,7 @@ uint64_t LastEdgeAtOrBefore(uint64_t t) {
     return k;
 }
 
-// The earliest thing due at or before the clock; false when nothing is.
+// Runs everything due at or before the clock, earliest first.
 void RunDue() {
     for (;;) {
         uint64_t edge = FrameStart(Retraces + 1);
@@ -68,9 +68,10 @@ void RunDue() {
 uint64_t NextEventAfter(uint64_t t, bool shortOfEdge) {
     uint64_t k = LastEdgeAtOrBefore(t);
     uint64_t edge = FrameStart(k + 1);
-    // A key test lands just before a leading edge, so that the WaitRetrace after
-    // it still meets that edge instead of starting inside the retrace.
-    if (shortOfEdge && edge - 1 > t) edge--;
+    // A key test closes in on a leading edge by halves: a program that tests the
+    // keys a few times a frame still meets the edge in its WaitRetrace, as it
+    // would on a real PC, and one that only tests keys gets there in a few dozen.
+    if (shortOfEdge) edge = t + std::max<uint64_t>(1, (edge - t) / 2);
     uint64_t next = edge;
     if (k > 0 && FrameStart(k) + RetraceClocks > t) next = std::min(next, FrameStart(k) + RetraceClocks);
     next = std::min(next, (t / TickClocks + 1) * TickClocks);

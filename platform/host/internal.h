@@ -25,13 +25,12 @@ const MachineOptions& Options();
 // The program is waiting for something: move time to the next event and run
 // everything due. Used by the polls (3DAh, INT 16h).
 void IdleToNextEvent();
-// The same for a key test: it stops just short of a retrace edge.
+// The same for a key test, which closes in on a retrace edge by halves.
 void IdleForKey();
 // Runs what the clock has passed (port accesses move it without running anything).
 void RunDueEvents();
 // Port accesses cost bus time, as on an ISA bus; no event runs until the next poll.
 void BusCycle();
-uint64_t FrameStart(uint64_t frame);       // PIT clock of a frame's retrace edge
 bool InVerticalRetrace(uint64_t time);
 // Runs fn at a clock time (between the polls, in time order).
 void AtTime(uint64_t time, std::function<void()> fn);

@@ -4,6 +4,7 @@
 // scan:ascii words in the 15-key buffer, INT 1Bh on Ctrl-Break, INT 16h.
 #include <deque>
 #include <set>
+#include <vector>
 #include <string.h>
 #include "platform/host/internal.h"
 #include "platform/pc.h"
@@ -76,6 +77,7 @@ std::set<Physical> Held;
 Physical Repeating;
 uint64_t RepeatGeneration;  // bumped to cancel the scheduled repeats and answers
 uint8_t Port61;
+std::vector<uint8_t> Sent;
 
 // The BIOS's side.
 std::deque<uint16_t> Buffer;
@@ -150,6 +152,7 @@ void Int09(uint8_t byte) {
 }
 
 void Send(uint8_t byte) {
+    Sent.push_back(byte);
     Port60 = byte;
     OutputFull = true;
     Int09(byte);
@@ -263,6 +266,7 @@ void KeyUp(const std::string& name) {
 }
 
 size_t BiosKeysWaiting() { return Buffer.size(); }
+std::vector<uint8_t>& KeyboardBytes() { return Sent; }
 
 void ResetKeyboard() {
     Port60 = 0;
@@ -271,6 +275,7 @@ void ResetKeyboard() {
     Repeating = Physical{0, false};
     RepeatGeneration++;
     Port61 = 0;
+    Sent.clear();
     Buffer.clear();
     PrefixE0 = false;
     Shift[0] = Shift[1] = Ctrl = Alt = CapsLock = false;
@@ -299,6 +304,7 @@ bool KeyboardOut(uint16_t port, uint8_t value) {
             // it. Reset also runs the self-test, answered with AAh, and forgets
             // every key held.
             RunDueEvents();
+            Sent.push_back(0xFA);
             Port60 = 0xFA;
             OutputFull = true;
             if (value == 0xFF) {
@@ -306,6 +312,7 @@ bool KeyboardOut(uint16_t port, uint8_t value) {
                 Held.clear();
                 AtTime(Now() + SelfTestClocks, [generation] {
                     if (generation != RepeatGeneration) return;  // a key came first
+                    Sent.push_back(0xAA);
                     Port60 = 0xAA;
                     OutputFull = true;
                 });

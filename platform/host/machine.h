@@ -46,6 +46,7 @@ struct VgaState {
 VgaState& Vga();
 uint64_t Now();                    // PIT clocks since reset
 uint64_t RetraceCount();           // leading edges of vertical retrace so far
+uint64_t FrameStart(uint64_t frame); // the clock of retrace edge `frame` (1, 2, ...)
 uint16_t SplitLine();              // the 10-bit line compare from CRTC 18h/07h/09h
 uint16_t StartAddress();           // CRTC 0Ch/0Dh
 
@@ -75,6 +76,8 @@ size_t BiosKeysWaiting();
 void ScanDown(uint8_t scan, bool extended);
 void ScanUp(uint8_t scan, bool extended);
 void BreakKey();
+// Every byte the keyboard has sent to port 60h since reset, prefixes included.
+std::vector<uint8_t>& KeyboardBytes();
 
 // ---- DOS ------------------------------------------------------------------------
 // How DOS takes a file name apart: refused, a device (CON, NUL, COM1, ...), or a

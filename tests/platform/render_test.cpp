@@ -1,0 +1,134 @@
+// The picture as the CRTC makes it: split screen, start address, preset row
+// scan, cursor, the 9th dot, mode 13h.
+#include <gtest/gtest.h>
+#include "platform/host/fonts.h"
+#include "tests/platform/fresh_pc.h"
+
+namespace {
+
+uint32_t Pixel(const host::Frame& f, int x, int y) {
+    const uint8_t* p = f.rgb.data() + (size_t(y) * f.width + x) * 3;
+    return uint32_t(p[0] << 16 | p[1] << 8 | p[2]);
+}
+
+void FillRow(int row, uint8_t ch, uint8_t attr) {
+    for (int c = 0; c < 80; c++) {
+        host::TextMemory()[(row * 80 + c) * 2] = ch;
+        host::TextMemory()[(row * 80 + c) * 2 + 1] = attr;
+    }
+}
+
+void SetCrtc(uint8_t index, uint8_t value) {
+    pc::Out(0x3D4, index);
+    pc::Out(0x3D5, value);
+}
+
+// The line compare as the programs program it.
+void Split(uint16_t v) {
+    SetCrtc(0x18, uint8_t(v));
+    pc::Out(0x3D4, 0x07);
+    pc::Out(0x3D5, uint8_t((pc::In(0x3D5) & ~0x10) | ((v >> 4) & 0x10)));
+    pc::Out(0x3D4, 0x09);
+    pc::Out(0x3D5, uint8_t((pc::In(0x3D5) & ~0x40) | ((v >> 3) & 0x40)));
+}
+
+const uint32_t White = 0xFFFFFF, Blue = 0x0000AA, Grey = 0xAAAAAA, Black = 0;
+
+// Whether cell column col of a scan line shows glyph row `row` of ch in fg on bg.
+bool ShowsGlyphRow(const host::Frame& f, int col, int y, uint8_t ch, int row, uint32_t fg, uint32_t bg) {
+    uint8_t bits = host::VgaFont8x16[ch * 16 + row];
+    for (int x = 0; x < 8; x++) {
+        if (Pixel(f, col * 9 + x, y) != ((bits >> (7 - x)) & 1 ? fg : bg)) return false;
+    }
+    return true;
+}
+
+TEST(Render, TheSplitShowsTheStartOfTextMemoryAsAPanelAtTheBottom) {
+    FreshPc();
+    Call(0x10, 0x0003);
+    Call(0x10, 0x0100, 0, 0x2304);       // no cursor in the way
+    for (int row = 0; row < 3; row++) FillRow(row, 'P', 0x1F);
+    for (int row = 3; row < 28; row++) FillRow(row, 'F', 0x07);
+    SetCrtc(0x0C, 0);
+    SetCrtc(0x0D, 240);                  // the display starts three rows down
+    Split(399 - 48);
+    host::Frame f;
+    host::RenderFrame(f);
+    ASSERT_EQ(f.width, 720);
+    ASSERT_EQ(f.height, 400);
+    for (int y = 0; y < 352; y++) ASSERT_TRUE(ShowsGlyphRow(f, 5, y, 'F', y % 16, Grey, Black)) << y;
+    for (int y = 352; y < 400; y++) ASSERT_TRUE(ShowsGlyphRow(f, 5, y, 'P', (y - 352) % 16, White, Blue)) << y;
+    Split(400);                          // no panel
+    host::RenderFrame(f);
+    EXPECT_TRUE(ShowsGlyphRow(f, 5, 399, 'F', 15, Grey, Black));
+}
+
+TEST(Render, PresetRowScanAndStartAddressScrollByScanLine) {
+    FreshPc();
+    Call(0x10, 0x0100, 0, 0x2304);
+    for (int row = 0; row < 30; row++) FillRow(row, uint8_t('A' + row), 0x07);
+    SetCrtc(0x0D, 80);                   // row 1 at the top...
+    SetCrtc(0x08, 2);                    // ...from its scan line 2
+    host::Frame f;
+    host::RenderFrame(f);
+    EXPECT_TRUE(ShowsGlyphRow(f, 0, 0, 'B', 2, Grey, Black));
+    EXPECT_TRUE(ShowsGlyphRow(f, 0, 13, 'B', 15, Grey, Black));
+    EXPECT_TRUE(ShowsGlyphRow(f, 0, 14, 'C', 0, Grey, Black));
+}
+
+TEST(Render, TheCursorAndTheNinthDot) {
+    FreshPc();
+    FillRow(0, 0xC4, 0x07);              // a line graphic runs on into the 9th dot
+    FillRow(1, 0x08, 0x07);
+    Call(0x10, 0x0200, 0, 0, 0x0203);    // cursor at column 3 of row 2, shape 0D0Eh
+    host::Frame f;
+    host::RenderFrame(f);
+    int lineY = 0;
+    while (!(host::VgaFont8x16[0xC4 * 16 + lineY] & 1)) lineY++;
+    EXPECT_EQ(Pixel(f, 8, lineY), Grey);
+    int hY = 0;
+    while (!(host::VgaFont8x16[0x08 * 16 + hY] & 1)) hY++;
+    EXPECT_EQ(Pixel(f, 7, 16 + hY), Grey);
+    EXPECT_EQ(Pixel(f, 8, 16 + hY), Black);  // other codes leave it to the background
+    for (int x = 0; x < 9; x++) {
+        EXPECT_EQ(Pixel(f, 3 * 9 + x, 32 + 13), Grey);
+        EXPECT_EQ(Pixel(f, 3 * 9 + x, 32 + 14), Grey);
+        EXPECT_EQ(Pixel(f, 3 * 9 + x, 32 + 15), Black);
+    }
+    Call(0x10, 0x0100, 0, 0x2304);
+    host::RenderFrame(f);
+    EXPECT_EQ(Pixel(f, 3 * 9, 32 + 13), Black);
+}
+
+TEST(Render, BlinkingCellsShowTheirTextOnTheDarkBackground) {
+    FreshPc();
+    Call(0x10, 0x0100, 0, 0x2304);
+    FillRow(0, 0xDB, 0x9E);              // full block, yellow, blinking, on blue
+    host::Frame f;
+    host::RenderFrame(f);
+    EXPECT_EQ(Pixel(f, 0, 0), 0xFFFF55);
+    FillRow(0, ' ', 0xCE);               // background bit 7 blinks, colour 4
+    host::RenderFrame(f);
+    EXPECT_EQ(Pixel(f, 0, 0), 0xAA0000);
+}
+
+TEST(Render, Mode13hIsDoubledAndColoursAreWidened) {
+    FreshPc();
+    Call(0x10, 0x0013);
+    host::FrameBufferMemory()[20 * 320 + 10] = 40;
+    pc::Out(0x3C8, 41);
+    pc::Out(0x3C9, 1);
+    pc::Out(0x3C9, 32);
+    pc::Out(0x3C9, 62);
+    host::FrameBufferMemory()[199 * 320 + 319] = 41;
+    host::Frame f;
+    host::RenderFrame(f);
+    ASSERT_EQ(f.width, 640);
+    ASSERT_EQ(f.height, 400);
+    for (int dy = 0; dy < 2; dy++)
+        for (int dx = 0; dx < 2; dx++) EXPECT_EQ(Pixel(f, 20 + dx, 40 + dy), 0xFF0000);
+    EXPECT_EQ(Pixel(f, 22, 40), 0);
+    EXPECT_EQ(Pixel(f, 639, 399), uint32_t((1 << 2) << 16 | ((32 << 2) | 2) << 8 | ((62 << 2) | 3)));
+}
+
+}  // namespace
