@@ -24,15 +24,48 @@ static std::function<uint8_t(int, int)> Rows(std::vector<uint8_t> colours, int t
     };
 }
 
+// Two colours a text row: each entry fills both pixel rows of one text row.
+static std::function<uint8_t(int, int)> CellRows(std::vector<uint8_t> colours, int top) {
+    std::vector<uint8_t> pixels;
+    for (uint8_t c : colours) pixels.push_back(c), pixels.push_back(c);
+    return Rows(pixels, top);
+}
+
+static const std::vector<uint8_t> IceRows = {White, LightCyan, LightCyan, LightCyan, Cyan, Cyan, Blue, Blue};
+static const std::vector<uint8_t> FireRows = {White, Yellow, Yellow, Yellow, LightRed, LightRed, Red, Red};
+
+// The group's name across a screen in the narrow font, ice over fire.
+void NarrowLogo(Canvas& c, int row, int column, bool blackOnly) {
+    Pixels p(80, 12);
+    int split = NarrowFont.Width("SOLVER") + NarrowFont.gap + 1;
+    DrawLetters(p, NarrowFont, "SOLVER", 0, 0, CellRows({White, LightCyan, Cyan, Cyan, Blue}, 0));
+    DrawLetters(p, NarrowFont, "NAXiS", split, 0, CellRows({White, Yellow, LightRed, LightRed, Red}, 0));
+    DropShadow(p, 1, 1, DarkGrey);
+    Blit(c, p, row, column, blackOnly ? [](int, int) { return true; } : std::function<bool(int, int)>());
+}
+
 Image TitleScreen() {
     Canvas c("TitleScreen", 25);
     Pixels p(80, 38);  // rows 2..20
-    int w1 = RoleFont.Width("SOLVER"), w2 = RoleFont.Width("NAXiS");
-    DrawLetters(p, RoleFont, "SOLVER", (80 - w1) / 2, 4, Rows({15, 15, 11, 11, 11, 3, 3, 3, 1, 1}, 4));
-    DrawLetters(p, RoleFont, "NAXiS", (80 - w2) / 2, 18, Rows({15, 15, 14, 14, 14, 12, 12, 4, 4, 4}, 18));
+    int w1 = TitleFont.Width("SOLVER"), w2 = TitleFont.Width("NAXiS");
+    DrawLetters(p, TitleFont, "SOLVER", (80 - w1) / 2, 0, CellRows(IceRows, 0));
+    DrawLetters(p, TitleFont, "NAXiS", (80 - w2) / 2, 18, CellRows(FireRows, 18));
     DropShadow(p, 1, 1, DarkGrey);
     Blit(c, p, 2, 1, InBarBand);
-    c.Centre(21, "SOLVERNAXiS APPLY v1.00  ·  the membership form of SOLVERNAXiS", DarkGrey);
+    ShadeRightEdges(c, 2, 19, DarkGrey);
+    // A rule under the logo, brightest in the middle.
+    for (int col = 4; col <= 77; ++col) {
+        int d = col < 40 ? 40 - col : col - 41;
+        c.Put(20, col, d < 10 ? 0xCD : 0xC4, d < 10 ? Cyan : d < 24 ? Blue : DarkGrey);
+    }
+    c.Text(20, 33, "╡ since 1997 ╞", LightCyan);
+    c.Text(12, 3, "ansi", DarkGrey);
+    c.Text(14, 3, "ascii", DarkGrey);
+    c.Text(16, 3, "vga", DarkGrey);
+    c.Text(12, 73, "code", DarkGrey);
+    c.Text(14, 73, "music", DarkGrey);
+    c.Text(16, 73, "boards", DarkGrey);
+    c.Centre(21, "· SOLVERNAXiS APPLY v1.00 · the application of a demo group ·", DarkGrey);
     c.Put(25, 1, 0xB3, DarkGrey);
     c.Text(25, 2, "    SOLVERNAXiS iNFO!    ", Grey);
     c.Put(25, 27, 0xB3, DarkGrey);
@@ -89,55 +122,67 @@ Image InfoPage() {
     Canvas c("InfoPage", 58);
     c.Fill(1, 1, 1, 80, ' ', On(White, Blue));
     c.Centre(1, "↑↓ line    PgUp/PgDn page    Home/End top and bottom    Esc title", On(White, Blue));
-    // The page: a column between borders, logo at the top and the bottom.
-    for (int r = 2; r <= 57; ++r) {
-        c.Put(r, 8, 0xBA, Blue);
-        c.Put(r, 73, 0xBA, Blue);
+    NarrowLogo(c, 2, 5, false);
+    // The text column between its borders.
+    c.Frame(8, 7, 51, 74, 2, Blue);
+    c.Text(8, 32, "╡ SOLVERNAXiS iNFO ╞", LightCyan);
+    for (int r = 9; r <= 50; ++r) {
+        c.Put(r, 6, 0xB0, DarkGrey);
+        c.Put(r, 75, 0xB0, DarkGrey);
     }
-    Pixels top(80, 12);
-    DrawLetters(top, RoleFont, "SOLVER", 20, 1, Rows({15, 15, 11, 11, 11, 3, 3, 3, 1, 1}, 1));
-    DrawLetters(top, RoleFont, "NAXiS", 20 + RoleFont.Width("SOLVER") + 2, 1, Rows({15, 15, 14, 14, 14, 12, 12, 4, 4, 4}, 1));
-    Blit(c, top, 2, 1);
-    int row = 8;
+    int row = 10;
     for (const char* line : InfoText) {
         std::string s = line;
-        bool heading = s.rfind("─", 0) == 0;
-        if (heading)
-            c.Centre(row, s, LightCyan, 9, 72);
+        if (s.rfind("─", 0) == 0)
+            c.Centre(row, s, LightCyan, 8, 73);
         else
             c.Text(row, 11, s, Grey);
         ++row;
     }
-    c.Centre(56, "── SOLVERNAXiS ──", DarkGrey, 9, 72);
+    // Words in white where the reader looks first.
+    for (int r = 10; r <= 50; ++r)
+        for (int col = 11; col <= 20; ++col)
+            if (c.image.Char(r, col) != ' ' && (r >= 20 && r <= 25)) c.image.Attr(r, col) = White;
+    Pixels bottom(80, 12);
+    std::string word = "APPLY!";
+    DrawLetters(bottom, RoleFont, word, (80 - RoleFont.Width(word)) / 2, 0,
+                CellRows({White, Pink, Pink, Magenta, Magenta}, 0));
+    DropShadow(bottom, 1, 1, DarkGrey);
+    Blit(c, bottom, 52, 1);
+    c.Text(54, 8, "──── now", DarkGrey);
+    c.Text(54, 64, "or never ────", DarkGrey);
     return c.image;
 }
 
 Image FarewellScreen() {
     Canvas c("FarewellScreen", 15);
-    Pixels p(80, 20);
-    DrawLetters(p, RoleFont, "SOLVER", 4, 2, Rows({15, 15, 11, 11, 11, 3, 3, 3, 1, 1}, 2));
-    DrawLetters(p, RoleFont, "NAXiS", 4 + RoleFont.Width("SOLVER") + 2, 2, Rows({15, 15, 14, 14, 14, 12, 12, 4, 4, 4}, 2));
-    DropShadow(p, 1, 1, DarkGrey);
-    Blit(c, p, 2, 1);
-    c.Centre(10, "thanks for your time - we hope to read your application soon", Grey);
-    c.Centre(12, "the boards:  The Cold Forge · Nightwire · Static Garden · Blue Harbour", DarkGrey);
-    c.Centre(14, "SOLVERNAXiS APPLY v1.00", Cyan);
+    NarrowLogo(c, 3, 5, false);
+    c.Frame(9, 5, 15, 76, 1, Blue);
+    c.Centre(10, "thanks for your time - we hope to read your application soon", White, 6, 75);
+    c.Centre(12, "The Cold Forge · Nightwire · Static Garden · Blue Harbour", Cyan, 6, 75);
+    c.Centre(13, "our boards - the numbers are on the info page", DarkGrey, 6, 75);
+    c.Text(15, 60, "┤ v1.00 ├", LightBlue);
     return c.image;
 }
 
 Image RoleMenuScreen() {
     Canvas c("RoleMenuScreen", 25);
-    Pixels p(46, 10);
-    DrawLetters(p, RoleFont, "ROLE", 2, 0, Rows({15, 15, 13, 13, 13, 5, 5, 5, 5, 5}, 0));
+    NarrowLogo(c, 1, 5, false);
+    Pixels p(46, 22);
+    DrawLetters(p, RoleFont, "ROLE", 0, 0, CellRows({White, Pink, Pink, Magenta, Magenta}, 0));
+    DrawLetters(p, RoleFont, "MENU", 4, 11, CellRows({White, LightBlue, LightBlue, Blue, Blue}, 11));
     DropShadow(p, 1, 1, DarkGrey);
-    Blit(c, p, 3, 3);
-    c.Text(10, 4, "choose what you want to do for us:", LightCyan);
-    c.Text(12, 4, "artists draw, coders code, composers", Grey);
-    c.Text(13, 4, "track, couriers spread and hq's host.", Grey);
-    c.Text(15, 4, "arrows move, enter opens the form,", DarkGrey);
-    c.Text(16, 4, "esc or quit goes back to the title.", DarkGrey);
-    c.Frame(8, 47, 18, 74, 1, DarkGrey);
-    c.Centre(8, " roles ", Cyan, 47, 74);
+    Blit(c, p, 8, 4);
+    c.Text(20, 4, "── which part do you want to play? ──", Cyan);
+    c.Text(21, 4, "arrows move · enter opens the form", DarkGrey);
+    c.Text(22, 4, "esc or quit writes your .FRM file", DarkGrey);
+    // A ring of dots around the items, clear of their cells.
+    for (int a = 0; a < 96; ++a) {
+        double t = a * 3.14159265 * 2 / 96;
+        int col = int(59.5 + 16.5 * __builtin_cos(t) + 0.5), row = int(13 + 5.6 * __builtin_sin(t) + 0.5);
+        if (row >= 7 && row <= 19) c.Put(row, col, a % 12 == 0 ? 0x07 : 0xFA, a % 12 == 0 ? LightCyan : a % 2 ? Blue : LightBlue);
+    }
+    c.Put(13, 59, 0x04, DarkGrey);
     return c.image;
 }
 
@@ -177,18 +222,16 @@ Image RoleFormScreen(int role) {
                             "HqDistroFormScreen"};
     Canvas c(names[role], 25);
     // Rows 1..6: the group's logo.
-    Pixels logo(80, 12);
-    DrawLetters(logo, RoleFont, "SOLVER", 3, 1, Rows({15, 15, 11, 11, 11, 3, 3, 3, 1, 1}, 1));
-    DrawLetters(logo, RoleFont, "NAXiS", 3 + RoleFont.Width("SOLVER") + 2, 1, Rows({15, 15, 14, 14, 14, 12, 12, 4, 4, 4}, 1));
-    Blit(c, logo, 1, 1);
-    c.Text(3, 62, "application form", Grey);
-    c.Text(4, 62, std::string("for the ") + RoleForms[role].name, RoleBright[role]);
+    NarrowLogo(c, 1, 5, false);
     // Rows 7..20: the framed form.
     c.Frame(7, 2, 20, 79, 2, Blue);
-    c.Text(7, 5, " general ", LightBlue);
+    c.Text(7, 5, "╡ general ╞", LightBlue);
+    c.Text(7, 58, std::string("╡ apply as ") + RoleForms[role].name + " ╞", RoleBright[role]);
     if (role != HqDistro) {
         c.HLine(15, 3, 78, 0xC4, Blue);
-        c.Text(15, 5, std::string(" ") + RoleForms[role].name + " ", RoleBright[role]);
+        c.Put(15, 2, 0xC7, Blue);
+        c.Put(15, 79, 0xB6, Blue);
+        c.Text(15, 5, std::string("┤ ") + RoleForms[role].name + " ├", RoleBright[role]);
     }
     const RoleForm& form = RoleForms[role];
     for (int n = 1; n <= form.fieldCount; ++n) {
@@ -213,8 +256,10 @@ Image RoleFormScreen(int role) {
     Pixels name(80, 10);
     std::string word = RoleWords[role];
     uint8_t b = RoleBright[role], d = RoleDark[role];
-    DrawLetters(name, RoleFont, word, (80 - RoleFont.Width(word)) / 2, 0, Rows({15, 15, b, b, b, b, d, d, d, d}, 0));
+    DrawLetters(name, RoleFont, word, (80 - RoleFont.Width(word)) / 2, 0, CellRows({White, b, b, d, d}, 0));
     Blit(c, name, 21, 1);
+    c.Text(23, 2, "────", DarkGrey);
+    c.Text(23, 76, "────", DarkGrey);
     return c.image;
 }
 

@@ -25,5 +25,7 @@ assetc::Glyph LogoGlyph(char letter);
 
 // The group's logo block shared by the requester's closing screens (7 rows).
 void SmallLogo(Canvas& canvas, int row, int column);
+// The whole name in the narrow font: 72 columns, 6 rows with its shadow.
+void NarrowLogo(Canvas& canvas, int row, int column, bool blackOnly);
 
 }  // namespace artgen

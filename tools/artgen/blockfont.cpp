@@ -38,6 +38,17 @@ void DropShadow(Pixels& p, int dx, int dy, uint8_t shade) {
             if (!original.Get(x, y) && original.Get(x - dx, y - dy)) p.At(x, y) = shade;
 }
 
+void ShadeRightEdges(Canvas& c, int row1, int row2, uint8_t shadow) {
+    for (int r = row1; r <= row2; ++r)
+        for (int col = 1; col < 80; ++col) {
+            uint8_t a = c.image.Attr(r, col);
+            if (c.image.Char(r, col) != 0xDB || (a & 0x0F) == shadow) continue;
+            uint8_t right = c.image.Char(r, col + 1), ra = c.image.Attr(r, col + 1);
+            bool solidRight = right == 0xDB && (ra & 0x0F) != shadow;
+            if (!solidRight) c.image.Char(r, col) = 0xB2;
+        }
+}
+
 void Blit(Canvas& canvas, const Pixels& p, int row, int column, const std::function<bool(int, int)>& blackGround) {
     for (int cy = 0; cy * 2 < p.height; ++cy)
         for (int x = 0; x < p.width; ++x) {
@@ -82,9 +93,50 @@ const BlockFont RoleFont = {10, 1, {
     {'T', {"########", "########", "...##...", "...##...", "...##...", "...##...", "...##...", "...##...", "...##...",
            "...##..."}},
     {'U', {"##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "#######", ".#####."}},
+    {'Y', {"##...##", "##...##", "##...##", "##...##", "#######", ".#####.", "..###..", "..###..", "..###..", "..###.."}},
+    {'!', {"##", "##", "##", "##", "##", "##", "##", "..", "##", "##"}},
     {'/', {"....##", "....##", "...##.", "...##.", "..##..", "..##..", ".##...", ".##...", "##....", "##...."}},
 }};
 
-const BlockFont TitleFont = {16, 2, {}};
+static std::vector<std::string> Rep(std::initializer_list<std::pair<const char*, int>> runs) {
+    std::vector<std::string> rows;
+    for (auto& [row, count] : runs)
+        for (int i = 0; i < count; ++i) rows.push_back(row);
+    return rows;
+}
+
+const BlockFont TitleFont = {16, 2, {
+    {'S', Rep({{"..#########", 1}, {".##########", 1}, {"###########", 1}, {"####.......", 3}, {"##########.", 1},
+               {".##########", 1}, {"..#########", 1}, {".......####", 4}, {"###########", 1}, {"##########.", 1},
+               {"#########..", 1}})},
+    {'O', Rep({{"..#######..", 1}, {".#########.", 1}, {"###########", 1}, {"####...####", 10}, {"###########", 1},
+               {".#########.", 1}, {"..#######..", 1}})},
+    {'L', Rep({{"####.......", 13}, {"###########", 2}, {"##########.", 1}})},
+    {'V', Rep({{"####...####", 9}, {".####.####.", 2}, {"..#######..", 2}, {"...#####...", 2}, {"....###....", 1}})},
+    {'E', Rep({{"###########", 2}, {"##########.", 1}, {"####.......", 3}, {"#########..", 3}, {"####.......", 4},
+               {"###########", 2}, {"##########.", 1}})},
+    {'R', Rep({{"##########.", 1}, {"###########", 2}, {"####...####", 3}, {"###########", 1}, {"##########.", 1},
+               {"#########..", 1}, {"####..####.", 2}, {"####...####", 5}})},
+    {'N', Rep({{"#########..", 1}, {"##########.", 1}, {"###########", 1}, {"####...####", 13}})},
+    {'A', Rep({{"..#######..", 1}, {".#########.", 1}, {"###########", 1}, {"####...####", 3}, {"###########", 3},
+               {"####...####", 7}})},
+    {'X', Rep({{"####...####", 4}, {".####.####.", 2}, {"..#######..", 1}, {"...#####...", 2}, {"..#######..", 1},
+               {".####.####.", 2}, {"####...####", 4}})},
+    {'i', Rep({{"####", 3}, {"....", 2}, {"####", 11}})},
+}};
+
+// The small logo's letters: the role font's seven-wide letters without their
+// middle column, so the whole name fits across a screen.
+static BlockFont Narrowed(const BlockFont& font) {
+    BlockFont narrow = {font.height, font.gap, {}};
+    for (auto& [ch, rows] : font.letters) {
+        std::vector<std::string> r = rows;
+        if (r[0].size() == 7)
+            for (std::string& row : r) row.erase(3, 1);
+        narrow.letters.push_back({ch, r});
+    }
+    return narrow;
+}
+const BlockFont NarrowFont = Narrowed(RoleFont);
 
 }  // namespace artgen

@@ -30,6 +30,7 @@ struct BlockFont {
 
 extern const BlockFont RoleFont;   // 10 pixel rows: 5 text rows
 extern const BlockFont TitleFont;  // 16 pixel rows: 8 text rows
+extern const BlockFont NarrowFont; // the role font six wide: the whole name in 72 columns
 
 // Sets the pixels of a text; colourOf(x, y) gives each pixel's colour.
 void DrawLetters(Pixels& pixels, const BlockFont& font, const std::string& text, int x, int y,
@@ -41,5 +42,9 @@ void DropShadow(Pixels& pixels, int dx, int dy, uint8_t shade);
 // says a cell must keep a black background, then the upper one wins.
 void Blit(Canvas& canvas, const Pixels& pixels, int row, int column,
           const std::function<bool(int row, int column)>& blackGround = nullptr);
+
+// Turns the rightmost full block of every run in rows row1..row2 into dark
+// shade, the classic lit-from-the-left look; cells in the shadow colour stay.
+void ShadeRightEdges(Canvas& canvas, int row1, int row2, uint8_t shadow);
 
 }  // namespace artgen

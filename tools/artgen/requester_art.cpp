@@ -5,12 +5,19 @@
 
 namespace artgen {
 
+// Seven rows: SOLVER in the narrow font over its shadow, the rest of the name
+// spelt out small beneath it.
 void SmallLogo(Canvas& c, int row, int column) {
-    Pixels p(52, 14);
-    auto shade = [](int, int y) -> uint8_t { return y < 3 ? White : y < 6 ? LightCyan : y < 9 ? Cyan : Blue; };
-    DrawLetters(p, RoleFont, "SOLVER", 0, 1, shade);
+    Pixels p(44, 12);
+    DrawLetters(p, NarrowFont, "SOLVER", 0, 0, [](int, int y) -> uint8_t {
+        const uint8_t rows[5] = {White, LightCyan, Cyan, Cyan, Blue};
+        return rows[y / 2];
+    });
     DropShadow(p, 1, 1, DarkGrey);
     Blit(c, p, row, column);
+    c.Text(row + 6, column + 22, "n a x i s", Yellow);
+    c.Text(row + 6, column + 20, "─", LightRed);
+    c.Text(row + 6, column + 32, "──", Red);
 }
 
 Image HeaderStrip() {
@@ -33,11 +40,10 @@ static const RequestLabel Labels[] = {
 
 Image RequestFormScreen() {
     Canvas c("RequestFormScreen", 25);
-    SmallLogo(c, 1, 3);
-    c.Text(3, 56, "solvernaxis requester", White);
-    c.Text(4, 56, "ask our artists for work", Grey);
+    NarrowLogo(c, 1, 5, false);
     c.Frame(7, 1, 23, 80, 1, Blue);
-    c.Text(7, 4, " request ", LightBlue);
+    c.Text(7, 4, "╡ requester v1.00 ╞", LightBlue);
+    c.Text(7, 50, "╡ ask our artists for work ╞", LightCyan);
     for (int n = 1; n <= RequestFieldCount; ++n) {
         const RequestField& f = RequestFields[n];
         int row = f.row - FormRowOffset;
@@ -74,12 +80,18 @@ Image SentScreen() {
     c.Text(4, 53, "solvernaxis requester v1.00", White);
     c.Text(5, 58, "code: quill in 1997", Grey);
     c.Text(6, 55, "art: the solvernaxis crew", Grey);
-    c.Text(7, 1, "your request is in YOURNAME.REQ: rename it 2 <YOURNAME>.REQ", LightCyan);
-    c.Text(8, 1, "and upload it 2 one of our hq's:", LightCyan);
-    c.Text(10, 3, "The Cold Forge  +49-211-555-0142  [whq]", Grey);
-    c.Text(11, 3, "Nightwire       +44-161-555-0199  [ehq]", Grey);
-    c.Text(12, 3, "Static Garden   +1-416-555-0123   [uhq]", Grey);
-    c.Text(13, 3, "Blue Harbour    +31-20-555-0177   [dst]", Grey);
+    c.Text(7, 44, "rename YOURNAME.REQ 2 <yourname>.REQ", White);
+    c.Text(8, 44, "and upload it 2 one of our hq's:", White);
+    const char* boards[4][3] = {{"The Cold Forge", "+49-211-555-0142", "[whq]"},
+                                {"Nightwire", "+44-161-555-0199", "[ehq]"},
+                                {"Static Garden", "+1-416-555-0123", "[uhq]"},
+                                {"Blue Harbour", "+31-20-555-0177", "[dst]"}};
+    for (int i = 0; i < 4; ++i) {
+        c.Text(10 + i, 3, "\u25a0", i % 2 ? LightRed : Yellow);
+        c.Text(10 + i, 5, boards[i][0], LightCyan);
+        c.Text(10 + i, 21, boards[i][1], Grey);
+        c.Text(10 + i, 39, boards[i][2], DarkGrey);
+    }
     return c.image;
 }
 
