@@ -1,7 +1,8 @@
 // PCRUN OUT PROG.EXE
 // Runs PROG.EXE (empty command tail) and records what it left behind:
-//   OUT      text, CR LF lines: "rc N" (or "exec-error N" when DOS could not
-//            start it), "vectors-changed LIST" (hex numbers of 08h 09h 1Bh 1Ch
+//   OUT      text, CR LF lines: "rc N", followed by " type T" when the program
+//            did not end normally (1 Ctrl-C, 2 critical error, 3 resident), or
+//            "exec-error N" when DOS could not start it; "vectors-changed LIST" (hex numbers of 08h 09h 1Bh 1Ch
 //            23h that differ from before, or "none"), "cursor COL ROW" (1-based),
 //            "start ADDR" (CRTC start address, decimal)
 //   OUT.TXM  text memory B800:0000..0F9Fh, 4000 bytes, raw
@@ -171,6 +172,10 @@ void ProgramMain() {
         pc::Interrupt(0x21, r);
         Add("rc ");
         AddNumber(r.ax & 0xFF);
+        if (r.ax >> 8) {
+            Add(" type ");
+            AddNumber(r.ax >> 8);
+        }
     }
     Add("\r\nvectors-changed");
     bool changed = false;
