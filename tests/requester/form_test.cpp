@@ -45,14 +45,17 @@ TEST(Form, StartsOnFieldOneUnderTheHiddenStrip) {
     for (int i = 0; i < 4480; i++) {
         int col = (i / 2) % 80 + 1, row = i / 160 + 1;
         if (row == 2 && col >= 4 && col <= 46) {
-            if (i % 2 == 0) EXPECT_EQ(start->bytes[i], ' ') << "column " << col;
+            if (i % 2 == 0) {
+                EXPECT_EQ(start->bytes[i], ' ') << "column " << col;
+            }
             continue;
         }
         ASSERT_EQ(start->bytes[i], data[i]) << "byte " << i;
     }
     for (int n = 1; n <= RequestFieldCount; n++)
-        if (RequestFields[n].kind == YesNoField)
+        if (RequestFields[n].kind == YesNoField) {
             EXPECT_EQ(start->Char(RequestFields[n].column, RequestFields[n].row), ' ') << "field " << n;
+        }
 }
 
 struct Walk {

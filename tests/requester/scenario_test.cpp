@@ -10,20 +10,20 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode;
     std::string file;    // YOURNAME.REQ
     std::string screen;  // text memory 0..3999
 };
 
-Run RunScript(const std::string& script) {
+Outcome RunScript(const std::string& script) {
     std::string dir = std::string(BUILD_DIR) + "/test-out/requester-run-" + script;
     std::string screen = dir + "/screen.bin";
     std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && '" + BUILD_DIR +
                       "/requester' --headless --keys '" + SOURCE_DIR + "/tests/requester/scripts/" + script +
                       ".keys' --max-frames 20000 --dir '" + dir + "' --screen '" + screen + "' >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
-    return Run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, session::ReadFile(dir + "/YOURNAME.REQ"),
+    return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, session::ReadFile(dir + "/YOURNAME.REQ"),
                session::ReadFile(screen)};
 }
 
@@ -33,7 +33,7 @@ std::string Data(uint32_t offset, uint32_t n) {
 }
 
 TEST(Scripts, FullRequestWritesTheFileAndShowsTheSentScreen) {
-    Run run = RunScript("full");
+    Outcome run = RunScript("full");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.file, session::ReadFile(std::string(SOURCE_DIR) + "/tests/requester/fixtures/full.REQ"));
     ASSERT_EQ(run.screen.size(), 4000u);
@@ -41,7 +41,7 @@ TEST(Scripts, FullRequestWritesTheFileAndShowsTheSentScreen) {
 }
 
 TEST(Scripts, AbortWritesNothingAndShowsTheNotSavedScreen) {
-    Run run = RunScript("abort");
+    Outcome run = RunScript("abort");
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.file, "<missing>");
     ASSERT_EQ(run.screen.size(), 4000u);
@@ -49,7 +49,7 @@ TEST(Scripts, AbortWritesNothingAndShowsTheNotSavedScreen) {
 }
 
 TEST(Scripts, CtrlBreakEndsWith255) {
-    Run run = RunScript("ctrl-break");
+    Outcome run = RunScript("ctrl-break");
     EXPECT_EQ(run.exitCode, 255);
     EXPECT_EQ(run.file, "<missing>");
 }
