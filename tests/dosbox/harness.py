@@ -1,0 +1,465 @@
+"""Runs the DOS executables in DOSBox under a private Xvfb.
+
+One session: a temp dir with a C: drive (copies of the EXEs and PCRUN.EXE), a
+dosbox.conf and a capture dir; DOSBox runs `PCRUN RES PROG.EXE` and exits. Keys go
+to the DOSBox window with xdotool, from the same key scripts the host headless
+runner takes, timed from the moment DOSBox reports the program running. The
+result is PCRUN's report (exit code, changed vectors, cursor, start address), the
+text memory and the DAC left behind, screenshots and the wave capture.
+
+DOSBox runs in real time, so every wait here has slack and every step that waits
+for DOSBox waits for an event it can see (the window, its title, a file) rather
+than for a fixed time.
+"""
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+FRAME_HZ = 70.086          # VGA 400-line modes: the key scripts count these frames
+SKIP = 77                  # CTest SKIP_RETURN_CODE
+PROGRAMS = ("APPLY.EXE", "REQUESTR.EXE")
+VECTORS = ("08", "09", "1B", "1C", "23")
+
+# Key script names -> xdotool key sequences. DOSBox (usescancodes=false) tracks the
+# shift and ctrl state from key events of their own, so a shifted character must be
+# sent as shift+KEY, not as the shifted keysym.
+NAMED_KEYS = {
+    "Enter": "Return", "Esc": "Escape", "Up": "Up", "Down": "Down", "Left": "Left",
+    "Right": "Right", "Home": "Home", "End": "End", "PgUp": "Prior", "PgDn": "Next",
+    "Del": "Delete", "Backspace": "BackSpace", "Tab": "Tab", "Space": "space",
+    "CtrlBreak": "ctrl+Pause",
+}
+_PLAIN = {"-": "minus", "=": "equal", "[": "bracketleft", "]": "bracketright",
+          "\\": "backslash", ";": "semicolon", "'": "apostrophe", ",": "comma",
+          ".": "period", "/": "slash", "`": "grave", " ": "space"}
+_SHIFTED = dict(zip('~!@#$%^&*()_+{}|:"<>?', "`1234567890-=[]\\;',./"))
+
+
+def key_sequence(name):
+    """The xdotool key sequence for one key script NAME (a name or one character)."""
+    if name in NAMED_KEYS:
+        return NAMED_KEYS[name]
+    if len(name) != 1 or not (" " <= name <= "~"):
+        raise ValueError("unknown key %r" % name)
+    if name == " ":
+        return "space"
+    if name.isalnum():
+        return "shift+" + name.lower() if name.isupper() else name
+    if name in _SHIFTED:
+        base = _SHIFTED[name]
+        return "shift+" + _PLAIN.get(base, base)
+    return _PLAIN[name]
+
+
+def _strip_comment(line):
+    """A # at the start of a line or after a blank starts a comment."""
+    for i, c in enumerate(line):
+        if c == "#" and (i == 0 or line[i - 1] in " \t"):
+            return line[:i]
+    return line
+
+
+def parse_script(text):
+    """Key script lines -> [(op, arg, count)], read as the host headless runner reads
+    them; raises ValueError naming the line when one is not well formed."""
+    steps = []
+    for number, line in enumerate(text.split("\n"), 1):
+        line = _strip_comment(line).strip(" \t\r")
+        if not line:
+            continue
+        word, _, rest = line.replace("\t", " ").partition(" ")
+        rest = rest.strip(" \t")
+        parts = rest.split()
+        try:
+            if word == "wait" and rest.isdigit():
+                steps.append(("wait", None, int(rest)))
+            elif word in ("key", "hold") and 1 <= len(parts) <= 2:
+                key_sequence(parts[0])
+                if len(parts) == 2 and not parts[1].isdigit():
+                    raise ValueError
+                if word == "hold" and len(parts) == 1:
+                    raise ValueError
+                steps.append((word, parts[0], int(parts[1]) if len(parts) == 2 else 1))
+            elif word == "type" and rest:
+                for c in rest:
+                    key_sequence(c)
+                steps.append(("type", rest, len(rest)))
+            elif word == "shot" and re.fullmatch(r"[\w-]+(\.[\w-]+)*", rest):
+                # Only a plain name: the picture lands in the session's own dir.
+                steps.append(("shot", rest, 0))
+            elif word == "screen":
+                raise ValueError("DOSBox shows only the screen left behind (PCRUN)")
+            else:
+                raise ValueError
+        except ValueError as e:
+            why = ": %s" % e if str(e) and not str(e).startswith("unknown key") else ""
+            raise ValueError("key script line %d: %r%s" % (number, line, why)) from None
+    return steps
+
+
+def dos_build_dir():
+    """build/dos next to the host build the test runs in, unless DOS_BUILD_DIR says."""
+    return os.environ.get("DOS_BUILD_DIR") or os.path.join(os.getcwd(), "..", "dos")
+
+
+def require_executables(build_dir, names):
+    """Exits with SKIP when one of the DOS executables was not built."""
+    missing = [n for n in names if not os.path.isfile(os.path.join(build_dir, n))]
+    if missing:
+        print("SKIP: not built in %s: %s" % (build_dir, ", ".join(missing)))
+        sys.exit(SKIP)
+
+
+class Failure(Exception):
+    pass
+
+
+class Xvfb:
+    """A private X server; Xvfb itself picks a free display (-displayfd)."""
+
+    def __init__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+             "-screen", "0", "1024x768x24"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 30
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip().isdigit():
+            self.stop()
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number.strip().decode()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+def dosbox_conf(machine, cycles, captures, drive, autoexec, mapper):
+    return f"""[sdl]
+fullscreen=false
+output=surface
+usescancodes=false
+mapperfile={mapper}
+[dosbox]
+machine={machine}
+captures={captures}
+memsize=16
+[render]
+frameskip=0
+aspect=false
+scaler=none
+[cpu]
+core=normal
+cputype=auto
+cycles=fixed {cycles}
+[mixer]
+nosound=false
+rate=44100
+[sblaster]
+sbtype=none
+oplmode=opl2
+oplrate=44100
+[speaker]
+pcspeaker=false
+[dos]
+xms=true
+ems=true
+umb=true
+[autoexec]
+mount c {drive}
+{autoexec}
+"""
+
+
+class Report:
+    """What PCRUN wrote after the program ended."""
+
+    def __init__(self, drive, name):
+        text = open(os.path.join(drive, name), "rb").read().decode("ascii")
+        self.raw = text
+        fields = {}
+        for line in text.splitlines():
+            words = line.split()
+            if words:
+                fields[words[0].lower()] = words[1:]
+        try:
+            self.rc = int(fields["rc"][0])
+            changed = fields["vectors-changed"]
+            self.vectors_changed = [] if changed == ["none"] else \
+                [v.upper() for w in changed for v in w.split(",") if v]
+            self.cursor = tuple(int(v) for v in fields["cursor"][:2])
+            self.start = int(fields["start"][0], 0)
+        except (KeyError, IndexError, ValueError):
+            raise Failure("PCRUN report not understood: %r" % text) from None
+        self.text = open(os.path.join(drive, name + ".TXM"), "rb").read()
+        self.dac = open(os.path.join(drive, name + ".DAC"), "rb").read()
+        if len(self.text) != 4000 or len(self.dac) != 768:
+            raise Failure("PCRUN wrote %d text bytes and %d DAC bytes"
+                          % (len(self.text), len(self.dac)))
+
+    def cell(self, column, row):
+        """(character, attribute) of the 0-based cell."""
+        p = (row * 80 + column) * 2
+        return self.text[p], self.text[p + 1]
+
+
+class Session:
+    """One DOSBox run of PCRUN RES PROGRAM; use as a context manager."""
+
+    def __init__(self, program, machine="svga_s3", cycles=30000, exe_dir=None,
+                 extra_files=(), timeout=300, keep=None, prelude=(), snap=None):
+        self.program = program
+        self.exe_dir = exe_dir or dos_build_dir()
+        self.timeout = timeout
+        self.work = tempfile.mkdtemp(prefix="dosbox-")
+        self.keep = keep  # a dir that receives the session's files at the end
+        self.drive = os.path.join(self.work, "c")
+        self.captures = os.path.join(self.work, "captures")
+        self.shots = os.path.join(self.work, "shots")
+        for d in (self.drive, self.captures, self.shots):
+            os.mkdir(d)
+        for name in (program, "PCRUN.EXE") + tuple(extra_files):
+            shutil.copy(os.path.join(self.exe_dir, name), os.path.join(self.drive, name))
+        # prelude: DOS commands that set the scene (colours, cursor) before the run.
+        # snap: MODESNAP (built beside this file) runs PCRUN and keeps the text
+        # memory of the program's first mode set in MELT.
+        run = "PCRUN RES " + program
+        if snap:
+            shutil.copy(snap, os.path.join(self.drive, "MODESNAP.COM"))
+            run = "MODESNAP MELT PCRUN.EXE RES " + program
+        autoexec = "\n".join(("c:",) + tuple(prelude) + (run, "exit"))
+        conf = os.path.join(self.work, "dosbox.conf")
+        with open(conf, "w") as f:
+            f.write(dosbox_conf(machine, cycles, self.captures, self.drive, autoexec,
+                                os.path.join(self.work, "mapper.map")))
+        self.xvfb = Xvfb()
+        self.env = dict(os.environ, DISPLAY=self.xvfb.display, HOME=self.work,
+                        SDL_AUDIODRIVER="dummy")
+        self.log = open(os.path.join(self.work, "dosbox.log"), "wb")
+        self.started = time.monotonic()
+        self.dosbox = subprocess.Popen(["dosbox", "-conf", conf], env=self.env,
+                                       stdout=self.log, stderr=subprocess.STDOUT,
+                                       start_new_session=True)
+        self.window = None
+        self.wave_on = False
+        self.program_seen = None
+
+    # ---- plumbing ----------------------------------------------------------------
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def close(self):
+        """Ends DOSBox and Xvfb; copies the session's files to keep, if given."""
+        if self.dosbox.poll() is None:
+            os.killpg(self.dosbox.pid, signal.SIGTERM)
+            try:
+                self.dosbox.wait(10)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.dosbox.pid, signal.SIGKILL)
+                self.dosbox.wait()
+        self.xvfb.stop()
+        self.log.close()
+        if self.keep:
+            shutil.copytree(self.work, self.keep, dirs_exist_ok=True)
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    def _x(self, *args, check=True):
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
+        if check and r.returncode != 0:
+            raise Failure("%s failed: %s" % (" ".join(args), r.stderr.strip()))
+        return r.stdout
+
+    def _deadline_left(self):
+        return self.timeout - (time.monotonic() - self.started)
+
+    def _poll(self, what, test, step=0.05):
+        while True:
+            value = test()
+            if value:
+                return value
+            if self.dosbox.poll() is not None:
+                raise Failure("DOSBox ended while waiting for %s\n%s" % (what, self.dosbox_log()))
+            if self._deadline_left() <= 0:
+                raise Failure("timed out waiting for %s" % what)
+            time.sleep(step)
+
+    def dosbox_log(self):
+        self.log.flush()
+        return open(os.path.join(self.work, "dosbox.log"), errors="replace").read()
+
+    def running(self):
+        return self.dosbox.poll() is None
+
+    # ---- events --------------------------------------------------------------------
+    def wait_window(self):
+        def find():
+            ids = self._x("xdotool", "search", "--class", "dosbox", check=False).split()
+            return ids[0] if ids else None
+        self.window = self._poll("the DOSBox window", find)
+        return self.window
+
+    def title(self):
+        return self._x("xdotool", "getwindowname", self.window, check=False)
+
+    def wait_program(self):
+        """Waits until DOSBox's title names the program (DOS keeps 8 characters).
+        False when DOSBox ended first: a program that ends at once may come and go
+        between two looks at the title."""
+        if not self.window:
+            try:
+                self.wait_window()
+            except Failure:
+                if self.running():
+                    raise
+                return False
+        name = re.escape(self.program.split(".")[0][:8])
+        pattern = re.compile(r"Program:\s*%s\b" % name, re.I)
+        while not pattern.search(self.title()):
+            if not self.running():
+                return False
+            if self._deadline_left() <= 0:
+                raise Failure("timed out waiting for the program to start")
+            time.sleep(0.02)
+        return True
+
+    def wait_exit(self):
+        """Waits for DOSBox to end; returns PCRUN's report."""
+        try:
+            self.dosbox.wait(max(self._deadline_left(), 1))
+        except subprocess.TimeoutExpired:
+            raise Failure("DOSBox still running after %d s\n%s"
+                          % (self.timeout, self.dosbox_log())) from None
+        self.seconds = time.monotonic() - self.started
+        if not os.path.exists(os.path.join(self.drive, "RES")):
+            raise Failure("PCRUN wrote no report\n%s" % self.dosbox_log())
+        return Report(self.drive, "RES")
+
+    # ---- keys and pictures ---------------------------------------------------------
+    def send(self, action, name):
+        """action: key, keydown or keyup; name: a key script key name."""
+        self._to_window("xdotool", action, "--window", self.window, key_sequence(name))
+
+    def _to_window(self, *args):
+        """An X call on the window, which is gone once the program's last key made
+        DOSBox exit; that is no failure."""
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True, timeout=30)
+        if r.returncode != 0:
+            try:
+                self.dosbox.wait(5)
+            except subprocess.TimeoutExpired:
+                raise Failure("%s failed: %s" % (" ".join(args), r.stderr.strip())) from None
+
+    def screenshot(self, name):
+        """The window as shown, as PNG in the session's shots; returns the path."""
+        path = os.path.join(self.shots, name)
+        self._to_window("import", "-window", self.window, path)
+        return path
+
+    def toggle_wave(self):
+        self._to_window("xdotool", "key", "--window", self.window, "ctrl+F6")
+        self.wave_on = not self.wave_on
+
+    def wave_files(self):
+        return sorted(os.path.join(self.captures, f) for f in os.listdir(self.captures)
+                      if f.lower().endswith(".wav"))
+
+    def play_until_exit(self, steps, stretch=1.5):
+        """Runs the steps again and again until the program has ended, for a way out
+        of a program (Esc, an answer) that must not depend on when DOSBox is ready
+        for it."""
+        while self.running():
+            if self._deadline_left() <= 0:
+                raise Failure("the program did not end within %d s" % self.timeout)
+            self.play(steps, stretch)
+
+    def read(self, name):
+        """A file of the C: drive, as bytes."""
+        with open(os.path.join(self.drive, name), "rb") as f:
+            return f.read()
+
+    def play(self, steps, stretch=1.5, key_frames=3):
+        """Runs key script steps. Waits are stretched (DOSBox's frames are not exactly
+        ours, and a busy host slows it); a key is held key_frames frames and followed
+        by as many, so no press is lost between two of the program's polls."""
+        frame = 1.0 / FRAME_HZ
+        for op, arg, count in steps:
+            if not self.running():
+                return
+            if op == "wait":
+                time.sleep(count * frame * stretch)
+            elif op in ("key", "type"):
+                for i in range(count):
+                    key = arg if op == "key" else arg[i]
+                    self.send("keydown", key)
+                    time.sleep(key_frames * frame)
+                    self.send("keyup", key)
+                    time.sleep(key_frames * frame)
+            elif op == "hold":
+                self.send("keydown", arg)
+                time.sleep(count * frame)
+                self.send("keyup", arg)
+            elif op == "shot":
+                self.screenshot(arg)
+
+
+class Result:
+    """A finished session: PCRUN's report and the session's files under dir."""
+
+    def __init__(self, report, seconds, dir):
+        self.report = report
+        self.rc = report.rc
+        self.vectors_changed = report.vectors_changed
+        self.seconds = seconds
+        self.dir = dir
+
+    def shot(self, name):
+        return os.path.join(self.dir, "shots", name)
+
+    def waves(self):
+        d = os.path.join(self.dir, "captures")
+        return sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(".wav"))
+
+
+def run(program, machine="svga_s3", keys="", cycles=30000, wave=False, out_dir=None,
+        timeout=300, stretch=1.5):
+    """One whole session; keys is a key script, run from the moment the program is
+    seen running. The session's files (C: drive, shots, captures, dosbox.log) end up
+    in out_dir, for the person who looks at a failure."""
+    steps = parse_script(keys)
+    out_dir = out_dir or tempfile.mkdtemp(prefix="dosbox-result-")
+    with Session(program, machine=machine, cycles=cycles, timeout=timeout,
+                 keep=out_dir) as s:
+        if (steps or wave) and s.wait_program():
+            if wave:
+                s.toggle_wave()
+            s.play(steps, stretch=stretch)
+        report = s.wait_exit()
+        seconds = s.seconds
+    return Result(report, seconds, out_dir)

@@ -1,0 +1,133 @@
+#!/usr/bin/env python3
+"""Start-up of APPLY.EXE and REQUESTR.EXE in DOSBox.
+
+  cga      the check refuses the machine: message 4 at the cursor in light grey on
+           the background found there, a line break, exit code 0;
+  svga_s3  the melt leaves text memory 0..7999 blank (20h, 07h) when the program
+           goes on to its next screen; the program is then left with its own keys
+           and ends with exit code 0.
+Both: the vectors 08h 09h 1Bh 1Ch 23h are as before the run.
+
+usage: test_startup.py PROGRAM MACHINE --modesnap MODESNAP.COM [--out DIR]
+"""
+import argparse
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+
+MESSAGE = b"this Solvernaxis product requires a VGA or compatible card!"
+
+# The scene before the run: DOS commands, the row the cursor is then on, and the
+# attribute under it. The blue one shows that the message keeps the background.
+SCENES = [
+    ("dosbox prompt", (), None, 0x07),
+    ("yellow on blue", ("@echo off", "echo \x1b[1;33;44m\x1b[2J"), 1, 0x1E),
+]
+
+# How each program is left, sent again and again until it has ended: keys that
+# arrive while it is still starting are flushed, so no one send is enough.
+WAY_OUT = {
+    "APPLY.EXE": "key Esc\nwait 70\n",                      # Esc on the title
+    "REQUESTR.EXE": "key Esc\nwait 70\nkey y\nwait 70\n",   # abort, yes
+}
+
+
+class Check:
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+
+    def expect(self, ok, what):
+        if not ok:
+            self.failures.append(what)
+            print("FAIL [%s] %s" % (self.name, what))
+
+
+def row_bytes(report, row, part):
+    line = report.text[row * 160:(row + 1) * 160]
+    return bytes(line[part::2])
+
+
+def check_refusal(program, args):
+    failures = []
+    for number, (scene, prelude, cursor_row, attr_under) in enumerate(SCENES):
+        c = Check("%s cga, %s" % (program, scene))
+        out = os.path.join(args.out, "cga-%d" % number)
+        with harness.Session(program, machine="cga", exe_dir=args.dos_dir,
+                             timeout=args.timeout, keep=out, prelude=prelude) as s:
+            r = s.wait_exit()
+            print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
+        c.expect(r.rc == 0, "exit code %d, not 0" % r.rc)
+        c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
+        if cursor_row is None:
+            # The row after our own command line is where the cursor stood.
+            command = b"PCRUN RES " + program.encode()
+            rows = [y for y in range(25) if command in row_bytes(r, y, 0)]
+            c.expect(rows != [], "no command line on the screen")
+            cursor_row = rows[-1] + 1 if rows else 0
+        chars, attrs = row_bytes(r, cursor_row, 0), row_bytes(r, cursor_row, 1)
+        n = len(MESSAGE)
+        c.expect(chars[:n] == MESSAGE, "row %d holds %r" % (cursor_row + 1, chars.rstrip()))
+        want = (attr_under & 0x70) | 0x07
+        bad = [x + 1 for x in range(n) if attrs[x] != want]
+        c.expect(bad == [], "attribute not %02Xh in columns %s" % (want, bad))
+        c.expect(chars[n:] == b" " * (80 - n) and attrs[n:] == bytes([attr_under]) * (80 - n),
+                 "the rest of the message row changed")
+        shown = sum(row_bytes(r, y, 0).count(MESSAGE) for y in range(25))
+        c.expect(shown == 1, "message shown %d times" % shown)
+        c.expect(r.cursor == (1, cursor_row + 2),
+                 "cursor at %s after the run, not at the start of the next row" % (r.cursor,))
+        failures += c.failures
+    return failures
+
+
+def check_melt(program, args):
+    c = Check("%s svga_s3" % program)
+    with harness.Session(program, machine="svga_s3", exe_dir=args.dos_dir,
+                         timeout=args.timeout, keep=os.path.join(args.out, "vga"),
+                         snap=args.modesnap) as s:
+        s.wait_program()
+        s.play_until_exit(harness.parse_script(WAY_OUT[program]))
+        r = s.wait_exit()
+        melt = s.read("MELT")
+        print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
+    c.expect(r.rc == 0, "exit code %d, not 0" % r.rc)
+    c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
+    c.expect(len(melt) == 8000, "no mode set after the melt (%d bytes kept)" % len(melt))
+    if len(melt) == 8000:
+        bad = [p for p in range(0, 8000, 2) if melt[p] != 0x20 or melt[p + 1] != 0x07]
+        c.expect(bad == [], "%d cells not blank after the melt, the first at offset %d: %02Xh %02Xh"
+                 % (len(bad), bad[0], melt[bad[0]], melt[bad[0] + 1]) if bad else "")
+    return c.failures
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("program", choices=harness.PROGRAMS)
+    p.add_argument("machine", choices=("cga", "svga_s3"))
+    p.add_argument("--dos-dir", default=harness.dos_build_dir())
+    p.add_argument("--modesnap")
+    p.add_argument("--out", default="dosbox-results")
+    p.add_argument("--timeout", type=int, default=240)
+    args = p.parse_args()
+    args.out = os.path.join(os.path.abspath(args.out), "%s-%s" % (args.program, args.machine))
+    harness.require_executables(args.dos_dir, (args.program, "PCRUN.EXE"))
+    if args.machine == "cga":
+        failures = check_refusal(args.program, args)
+    else:
+        if not args.modesnap or not os.path.isfile(args.modesnap):
+            print("FAIL: MODESNAP.COM not found: %s" % args.modesnap)
+            return 1
+        failures = check_melt(args.program, args)
+    print("session files in", args.out)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except harness.Failure as e:
+        print("FAIL:", e)
+        sys.exit(1)
