@@ -44,6 +44,9 @@ struct VgaState {
     uint16_t cursorShape;             // as last set by INT 10h AH=01h
 };
 VgaState& Vga();
+// The display combination code INT 10h AX=1A00h gives in BL (08h after reset;
+// the novga profile has no such function at all).
+void SetDisplayCombinationCode(uint8_t bl);
 uint64_t Now();                    // PIT clocks since reset
 uint64_t RetraceCount();           // leading edges of vertical retrace so far
 uint64_t FrameStart(uint64_t frame); // the clock of retrace edge `frame` (1, 2, ...)

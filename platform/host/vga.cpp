@@ -17,6 +17,7 @@ uint8_t AttrIndex;
 bool AttrFlipFlop;      // false: the next write to 3C0h is an index
 uint8_t AttrPalette[16];
 uint8_t SeqIndex, SeqRegs[8], GcIndex, GcRegs[16];
+uint8_t DisplayCode;
 
 // What the BIOS loads into the attribute controller: text colour c shows DAC
 // entry AttrDefault[c], the EGA's 6-bit rgbRGB colour numbers.
@@ -167,6 +168,7 @@ void FontPointer(pc::Regs& r) {
 
 VgaState& Vga() { return State; }
 uint64_t RetraceStatusReads() { return StatusReads; }
+void SetDisplayCombinationCode(uint8_t bl) { DisplayCode = bl; }
 uint16_t SplitLine() {
     return uint16_t(State.crtc[0x18] | ((State.crtc[0x07] >> 4) & 1) << 8 | ((State.crtc[0x09] >> 6) & 1) << 9);
 }
@@ -214,6 +216,7 @@ void SetVideoMode(uint8_t al) {
 void ResetVga() {
     memset(&State, 0, sizeof State);
     StatusReads = 0;
+    DisplayCode = 0x08;
     SeqIndex = GcIndex = AttrIndex = 0;
     memset(SeqRegs, 0, sizeof SeqRegs);
     memset(GcRegs, 0, sizeof GcRegs);
@@ -306,7 +309,7 @@ void Int10(pc::Regs& r) {
             // A CGA BIOS has no function 1Ah and leaves every register alone.
             if (al == 0x00 && Options().profile != Profile::NoVga) {
                 r.ax = 0x001A;
-                r.bx = 0x0008;  // VGA with analogue colour display, no second one
+                r.bx = DisplayCode;  // 08h: VGA with analogue colour display, no second one
             } else if (al != 0x00) {
                 Unemulated("INT 10h AH=1Ah", r.ax);
             }

@@ -138,3 +138,29 @@ TEST(Exit, RunsTheExitHooksLastFirstAndTakesTheHooksOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Opl, ANoteWrittenToThePortsIsHeard) {
+    FreshPc();
+    ASSERT_TRUE(host::HasOplChip());
+    const uint8_t regs[][2] = {{0x20, 0x01}, {0x40, 0x10}, {0x60, 0xF0}, {0x80, 0x77}, {0x23, 0x01},
+                               {0x43, 0x00}, {0x63, 0xF0}, {0x83, 0x77}, {0xA0, 0x41}, {0xB0, 0x32}};
+    std::vector<int16_t> s;
+    host::AdvanceFrames(7);
+    for (auto& r : regs) {
+        pc::Out(0x388, r[0]);
+        pc::Out(0x389, r[1]);
+    }
+    host::AdvanceFrames(14);
+    host::RenderSound(s, 44100);
+    size_t before = size_t(44100 * double(host::FrameStart(7)) / host::PitHz);
+    ASSERT_GT(s.size(), before + 4410);
+    int early = 0, late = 0;
+    for (size_t i = 0; i < before; i++) early = std::max(early, std::abs(int(s[i])));
+    for (size_t i = before + 100; i < s.size(); i++) late = std::max(late, std::abs(int(s[i])));
+    EXPECT_EQ(early, 0);   // silence until the key-on, at its time
+    EXPECT_GT(late, 1000);
+}
+
+}  // namespace
