@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <math.h>
+#include <string.h>
 
 #include <vector>
 
@@ -175,6 +176,28 @@ TEST(Opl2Envelope, RateScalingShortensHighNotes) {
     EXPECT_NEAR(decayTime(false) / decayTime(true), 8.0, 0.4);
 }
 
+// NOTE-SEL (08h bit 6) picks the F-number bit of the key code: bit 9, or bit 8.
+TEST(Opl2Envelope, NoteSelectPicksTheKeyCodeBit) {
+    auto decayTime = [](bool noteSel) {
+        Chip chip;
+        Reset(chip);
+        Write(chip, 0x08, noteSel ? 0x40 : 0x00);
+        SineVoice(chip, 0, 0x100, 4, 1, 0);  // bit 8 set, bit 9 clear
+        Write(chip, 0x23, 0x11);              // KSR, percussive
+        Write(chip, 0x63, 0xF4);
+        Write(chip, 0x83, 0xF4);
+        size_t n = 0;
+        int16_t x;
+        while (chip.op[1].env < 511 && n < 10000000) {
+            Generate(chip, &x, 1);
+            n++;
+        }
+        return double(n);
+    };
+    // Key code 8 or 9: rates 24 and 25, which step on 4 and 5 of 8 slots.
+    EXPECT_NEAR(decayTime(false) / decayTime(true), 1.25, 0.02);
+}
+
 // ---- waveforms ------------------------------------------------------------------
 // F-number 512, block 1: the phase moves one table entry a sample, so sample i
 // of a cycle is the wave at i/1024 of the way round.
@@ -217,6 +240,41 @@ TEST(Opl2Wave, WaveSelectAppliesWhenEnabledLater) {
     Write(chip, 0x01, 0x20);
     s = Render(chip, 1024);
     EXPECT_EQ(s[768], 0);
+}
+
+// ---- operator offsets -------------------------------------------------------------
+TEST(Opl2Registers, OffsetsBetweenTheOperatorGroupsAreNoRegisters) {
+    Chip chip;
+    Reset(chip);
+    SineVoice(chip, 4, 580, 4, 1, 0);
+    Chip before = chip;
+    for (int base : {0x20, 0x40, 0x60, 0x80, 0xE0})
+        for (int offset : {0x06, 0x07, 0x0E, 0x0F, 0x16, 0x17, 0x18, 0x1F})
+            Write(chip, uint8_t(base + offset), 0xFF);
+    for (int reg : {0xA9, 0xAF, 0xB9, 0xBF, 0xC9, 0xCF, 0x05, 0x07, 0xF6, 0xFF}) Write(chip, uint8_t(reg), 0xFF);
+    EXPECT_EQ(memcmp(&before, &chip, sizeof chip), 0);
+}
+
+TEST(Opl2Registers, EachOffsetReachesItsChannelsOperator) {
+    // Offsets 00-05, 08-0D, 10-15: channels 0-2 modulators, their carriers, and
+    // so on for channels 3-5 and 6-8.
+    const int offsets[18] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x08, 0x09, 0x0A,
+                             0x0B, 0x0C, 0x0D, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15};
+    const int channelOf[18] = {0, 1, 2, 0, 1, 2, 3, 4, 5, 3, 4, 5, 6, 7, 8, 6, 7, 8};
+    const bool carrier[18] = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, 1, 1};
+    for (int i = 0; i < 18; i++) {
+        Chip chip;
+        Reset(chip);
+        Write(chip, uint8_t(0x40 + offsets[i]), 0x3F);
+        int reached = 0;
+        for (int n = 0; n < 18; n++) {
+            if (chip.op[n].tl != 0x3F) continue;
+            reached++;
+            EXPECT_EQ(n / 2, channelOf[i]) << "offset " << offsets[i];
+            EXPECT_EQ(n % 2 == 1, carrier[i]) << "offset " << offsets[i];
+        }
+        EXPECT_EQ(reached, 1) << "offset " << offsets[i];
+    }
 }
 
 // ---- connections ----------------------------------------------------------------
