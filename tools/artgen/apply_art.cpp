@@ -180,7 +180,7 @@ Image RoleMenuScreen() {
     for (int a = 0; a < 96; ++a) {
         double t = a * 3.14159265 * 2 / 96;
         int col = int(59.5 + 16.5 * __builtin_cos(t) + 0.5), row = int(13 + 5.6 * __builtin_sin(t) + 0.5);
-        if (row >= 7 && row <= 19) c.Put(row, col, a % 12 == 0 ? 0x07 : 0xFA, a % 12 == 0 ? LightCyan : a % 2 ? Blue : LightBlue);
+        if (row >= 7 && row <= 19) c.Put(row, col, a % 12 == 0 ? 0x07 : 0xF9, a % 12 == 0 ? White : a % 2 ? Cyan : LightBlue);
     }
     c.Put(13, 59, 0x04, DarkGrey);
     return c.image;
