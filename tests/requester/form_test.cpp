@@ -58,6 +58,45 @@ TEST(Form, StartsOnFieldOneUnderTheHiddenStrip) {
         }
 }
 
+// The strip and the form lie in the data block as in text memory, so console
+// coordinates index both alike.
+uint8_t ArtChar(const std::vector<uint8_t>& data, int col, int row) { return data[((row - 1) * 80 + col - 1) * 2]; }
+uint8_t ArtAttr(const std::vector<uint8_t>& data, int col, int row) {
+    return data[((row - 1) * 80 + col - 1) * 2 + 1];
+}
+
+TEST(Form, TheArtDrawsEveryFieldOfTheTableAsTheEditorEmptiesACell) {
+    auto data = session::RequesterData();
+    for (int n = 1; n <= RequestFieldCount; n++) {
+        const RequestField& f = RequestFields[n];
+        int cells = f.kind == TextField ? f.maxLength : 1;
+        EXPECT_EQ(ArtChar(data, f.column - 1, f.row), '[') << "field " << n;
+        EXPECT_EQ(ArtChar(data, f.column + cells, f.row), ']') << "field " << n;
+        for (int i = 0; i < cells; i++) {
+            if (f.kind == TextField) {
+                EXPECT_EQ(ArtChar(data, f.column + i, f.row), 0xF9) << "field " << n << " cell " << i;
+                EXPECT_EQ(ArtAttr(data, f.column + i, f.row) & 0x0F, 7) << "field " << n << " cell " << i;
+            } else {
+                EXPECT_EQ(ArtChar(data, f.column, f.row), ' ') << "field " << n;
+            }
+        }
+    }
+}
+
+TEST(Form, TextIsYellowAndAnEmptiedCellLooksAsBefore) {
+    Session s("colours");
+    s.Type("ab").Key("Backspace").Wait(2);
+    auto typed = s.Snap();
+    s.Key("Esc").Wait(SlideFrames).Key("y");
+    EXPECT_EQ(s.Run(), 0);
+    auto data = session::RequesterData();
+    EXPECT_EQ(typed->Char(17, 11), 'a');
+    EXPECT_EQ(typed->Attr(17, 11) & 0x0F, 14);
+    EXPECT_EQ(typed->Char(18, 11), ArtChar(data, 18, 11));
+    EXPECT_EQ(typed->Attr(18, 11), ArtAttr(data, 18, 11));
+    EXPECT_EQ(typed->cursorColumn, 18);
+}
+
 struct Walk {
     const char* name;
     bool somethingElse;

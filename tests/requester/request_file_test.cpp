@@ -69,7 +69,11 @@ struct Request {
     std::function<void(Session&)> keys;
 };
 
-void EveryFieldEmpty(Session& s) { s.Key("Up").Key("Enter").Wait(SlideFrames).Key("y").Wait(CloseFrames); }
+// Keys typed while the close-down fades must not reach DOS.
+void EveryFieldEmpty(Session& s) {
+    s.Key("Up").Key("Enter").Wait(SlideFrames).Key("y").Wait(SlideFrames + 20).Type("dir").Key("Enter");
+    s.Wait(CloseFrames);
+}
 
 const Request Requests[] = {
     // Line 19 "request from: ", line 24 " wants: ", eight "nope", no line 33.
