@@ -119,6 +119,8 @@ void OnFrame(Window& w) {
     Present(w);
     if (w.audio) {
         RenderSound(w.sound, AudioRate);
+        // After a stall the queue would hold stale sound: start it afresh.
+        if (SDL_GetQueuedAudioSize(w.audio) > AudioRate / 4 * sizeof(int16_t)) SDL_ClearQueuedAudio(w.audio);
         if (!w.sound.empty()) SDL_QueueAudio(w.audio, w.sound.data(), Uint32(w.sound.size() * sizeof(int16_t)));
     }
     Pace(w);

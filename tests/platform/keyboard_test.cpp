@@ -93,6 +93,25 @@ TEST(Keyboard, HeldKeysRepeatAfterHalfASecondAtTypematicRate) {
     EXPECT_EQ(pc::In(0x60), 0xAD);
 }
 
+TEST(Keyboard, AHeldGreyKeyRepeatsWithItsPrefix) {
+    FreshPc();
+    host::KeyDown("Up");
+    host::AdvanceFrames(40);  // 0.57 s: one repeat
+    EXPECT_EQ(host::KeyboardBytes(), (std::vector<uint8_t>{0xE0, 0x48, 0xE0, 0x48}));
+    EXPECT_EQ(pc::In(0x60), 0x48);
+}
+
+TEST(Keyboard, TheKeyTestLeavesTheKeyWaiting) {
+    FreshPc();
+    host::KeyDown("z");
+    pc::Regs r = Call(0x16, 0x0100);
+    EXPECT_FALSE(r.flags & pc::ZeroFlag);
+    EXPECT_EQ(r.ax, 0x2C7A);
+    EXPECT_EQ(host::BiosKeysWaiting(), 1u);
+    EXPECT_EQ(Call(0x16, 0x0000).ax, 0x2C7A);
+    EXPECT_TRUE(Call(0x16, 0x0100).flags & pc::ZeroFlag);
+}
+
 TEST(Keyboard, OnlyTheLastKeyPressedRepeats) {
     FreshPc();
     host::KeyDown("Down");
