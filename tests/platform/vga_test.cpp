@@ -1,5 +1,6 @@
 // The VGA's registers and the BIOS video services on the emulated PC.
 #include <gtest/gtest.h>
+#include "platform/host/fonts.h"
 #include "tests/platform/fresh_pc.h"
 
 namespace {
@@ -154,6 +155,21 @@ TEST(Bios, RomFontPointerGivesTheEightByEightFont) {
     for (int i = 0; i < 8; i++) EXPECT_EQ(pc::PeekB(pc::Far(r.es, uint16_t(r.bp + 'A' * 8 + i))), letterA[i]);
     const uint8_t face[8] = {0x7E, 0x81, 0xA5, 0x81, 0xBD, 0x99, 0x81, 0x7E};
     for (int i = 0; i < 8; i++) EXPECT_EQ(pc::PeekB(pc::Far(r.es, uint16_t(r.bp + 8 + i))), face[i]);
+}
+
+TEST(Fonts, TheTextFontIsTheVgaCodePage437One) {
+    const uint8_t letterA[16] = {0x00, 0x00, 0x10, 0x38, 0x6C, 0xC6, 0xC6, 0xFE,
+                                 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00, 0x00};
+    const uint8_t block[16] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                               0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    for (int i = 0; i < 16; i++) {
+        EXPECT_EQ(host::VgaFont8x16['A' * 16 + i], letterA[i]) << i;
+        EXPECT_EQ(host::VgaFont8x16[0xDB * 16 + i], block[i]) << i;
+        EXPECT_EQ(host::VgaFont8x16[0x20 * 16 + i], 0) << i;
+    }
+    int lines = 0;  // the single horizontal line C4h
+    for (int i = 0; i < 16; i++) lines += host::VgaFont8x16[0xC4 * 16 + i] == 0xFF ? 1 : 0;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST(Bios, PresenceAnswersFollowTheProfile) {
