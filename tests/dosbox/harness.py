@@ -65,9 +65,11 @@ def _strip_comment(line):
     return line
 
 
-def parse_script(text):
+def parse_script(text, skip_screen=False):
     """Key script lines -> [(op, arg, count)], read as the host headless runner reads
-    them; raises ValueError naming the line when one is not well formed."""
+    them; raises ValueError naming the line when one is not well formed. DOSBox
+    cannot show text memory while the program runs: a `screen` line is an error,
+    or with skip_screen left to the host runner, for a script that runs on both."""
     steps = []
     for number, line in enumerate(text.split("\n"), 1):
         line = _strip_comment(line).strip(" \t\r")
@@ -93,6 +95,8 @@ def parse_script(text):
             elif word == "shot" and re.fullmatch(r"[\w-]+(\.[\w-]+)*", rest):
                 # Only a plain name: the picture lands in the session's own dir.
                 steps.append(("shot", rest, 0))
+            elif word == "screen" and skip_screen and rest:
+                continue
             elif word == "screen":
                 raise ValueError("DOSBox shows only the screen left behind (PCRUN)")
             else:
@@ -205,8 +209,13 @@ class Report:
             words = line.split()
             if words:
                 fields[words[0].lower()] = words[1:]
+        if "exec-error" in fields:
+            raise Failure("DOS could not start the program: %r" % text)
         try:
             self.rc = int(fields["rc"][0])
+            # "rc N type T": ended by Ctrl-C (1), critical error (2), resident (3)
+            rc = fields["rc"]
+            self.end_type = int(rc[rc.index("type") + 1]) if "type" in rc else 0
             changed = fields["vectors-changed"]
             self.vectors_changed = [] if changed == ["none"] else \
                 [v.upper() for w in changed for v in w.split(",") if v]
@@ -435,6 +444,7 @@ class Result:
     def __init__(self, report, seconds, dir):
         self.report = report
         self.rc = report.rc
+        self.end_type = report.end_type
         self.vectors_changed = report.vectors_changed
         self.seconds = seconds
         self.dir = dir

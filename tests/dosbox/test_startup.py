@@ -59,7 +59,7 @@ def check_refusal(program, args):
                              timeout=args.timeout, keep=out, prelude=prelude) as s:
             r = s.wait_exit()
             print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
-        c.expect(r.rc == 0, "exit code %d, not 0" % r.rc)
+        c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
         c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
         if cursor_row is None:
             # The row after our own command line is where the cursor stood.
@@ -93,7 +93,7 @@ def check_melt(program, args):
         r = s.wait_exit()
         melt = s.read("MELT")
         print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
-    c.expect(r.rc == 0, "exit code %d, not 0" % r.rc)
+    c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
     c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
     c.expect(len(melt) == 8000, "no mode set after the melt (%d bytes kept)" % len(melt))
     if len(melt) == 8000:
