@@ -68,7 +68,8 @@ struct Window {
 void HandleEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) throw WindowClosed{};
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE))
+            throw WindowClosed{};
         if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) continue;
         if (e.key.repeat) continue;  // the emulated keyboard repeats on its own
         bool down = e.type == SDL_KEYDOWN;
