@@ -135,6 +135,31 @@ TEST(Opl2Envelope, SustainedToneHoldsPercussiveToneFades) {
     }
 }
 
+// SL counts in 3 dB steps; SL 15 is 93 dB, not 45.
+TEST(Opl2Envelope, SustainLevels) {
+    struct Case {
+        uint8_t sl;
+        double db;
+    };
+    for (const Case& k : {Case{1, 3}, Case{4, 12}, Case{7, 21}, Case{12, 36}, Case{15, 93}}) {
+        Chip chip;
+        Reset(chip);
+        SineVoice(chip, 0, 580, 4, 1, 0);
+        double peak = Rms(Render(chip, 4520));  // SL 0: full level
+        Reset(chip);
+        SineVoice(chip, 0, 580, 4, 1, 0);
+        Write(chip, 0x63, 0xFA);  // DR 10: down to SL within a tenth of a second
+        Write(chip, 0x83, uint8_t(k.sl << 4));
+        Render(chip, 49716 / 2);
+        double held = Rms(Render(chip, 4520));
+        if (k.db < 60) {
+            EXPECT_NEAR(Decibels(peak, held), k.db, 0.2 + 0.005 * k.db) << "SL " << int(k.sl);
+        } else {
+            EXPECT_LT(held, 0.5) << "SL " << int(k.sl);
+        }
+    }
+}
+
 // The attack takes the documented 2826 ms at rate 1 (for the 50 kHz of the
 // chip's reference clock) and halves with each rate step.
 TEST(Opl2Envelope, AttackTimesFollowTheRate) {
@@ -326,6 +351,35 @@ TEST(Opl2Connection, FeedbackAddsOvertonesToTheModulator) {
     EXPECT_GT(previous, 0.3);
 }
 
+// The feedback depths are the documented modulation indices: pi/16 for FB 1,
+// doubling each step. Compared with the same self-modulating sine computed
+// directly, fed back by the mean of its last two outputs as on the chip.
+TEST(Opl2Connection, FeedbackDepthsAreTheModulationIndices) {
+    for (int fb = 1; fb <= 4; fb++) {
+        Chip chip;
+        Reset(chip);
+        SetOperator(chip, ModulatorSlot(0), 0x21, 0x00, 0xF0, 0x0F);
+        SetOperator(chip, CarrierSlot(0), 0x21, 0x00, 0x00, 0x0F);
+        Write(chip, 0xC0, uint8_t(fb << 1 | 1));
+        KeyOn(chip, 0, 580, 4);
+        std::vector<int16_t> s = Render(chip, 49716);
+
+        double beta = M_PI / 16 * (1 << (fb - 1));
+        std::vector<int16_t> ideal(s.size());
+        double y1 = 0, y2 = 0;
+        for (size_t n = 0; n < ideal.size(); n++) {
+            double theta = 2 * M_PI * (floor(n * 9280.0 / 1024) + 0.5) / 1024;  // the chip's phase steps
+            double y = sin(theta + beta * (y1 + y2) / 2);
+            ideal[n] = int16_t(lround(4090 * y));
+            y2 = y1;
+            y1 = y;
+        }
+        double hz = ChipHz(580, 4, 1);
+        EXPECT_NEAR(OvertoneShare(s, NativeRate, hz), OvertoneShare(ideal, NativeRate, hz),
+                    0.15 * OvertoneShare(ideal, NativeRate, hz)) << "FB " << fb;
+    }
+}
+
 // ---- modulation -----------------------------------------------------------------
 TEST(Opl2Modulation, TremoloDepths) {
     struct Case {
@@ -391,19 +445,37 @@ TEST(Opl2Rhythm, EachDrumSoundsOnItsBit) {
     }
 }
 
-TEST(Opl2Rhythm, HiHatIsNoiseTomIsATone) {
-    Chip chip;
-    Reset(chip);
-    DrumKit(chip);
-    Write(chip, 0xBD, 0x21);
-    std::vector<int16_t> hat = Render(chip, 8192);
-    Reset(chip);
-    DrumKit(chip);
-    Write(chip, 0xBD, 0x24);
-    std::vector<int16_t> tom = Render(chip, 8192);
-    // A tone repeats itself after its period; noise does not.
-    EXPECT_GT(SelfSimilarity(tom, 2048), 0.95);
-    EXPECT_LT(SelfSimilarity(hat, 2048), 0.5);
+TEST(Opl2Rhythm, DrumsComeOutAtDoubleLevel) {
+    // The same voice on channel 6: as a melody note, then as the bass drum.
+    double level[2];
+    for (int rhythm = 0; rhythm < 2; rhythm++) {
+        Chip chip;
+        Reset(chip);
+        SetOperator(chip, ModulatorSlot(6), 0x21, 0x3F, 0x00, 0x0F);
+        SetOperator(chip, CarrierSlot(6), 0x21, 0x08, 0xF0, 0x0F);  // 6 dB down: no clipping
+        Write(chip, 0xC6, 0x00);
+        Tune(chip, 6, 580, 4, !rhythm);
+        if (rhythm) Write(chip, 0xBD, 0x30);
+        level[rhythm] = Rms(Render(chip, 4520));
+    }
+    EXPECT_GT(level[0], 1000);
+    EXPECT_NEAR(Decibels(level[1], level[0]), 6.02, 0.05);
+}
+
+TEST(Opl2Rhythm, HiHatAndSnareAreNoiseTomIsATone) {
+    auto drum = [](uint8_t bit) {
+        Chip chip;
+        Reset(chip);
+        DrumKit(chip);
+        Write(chip, 0xBD, uint8_t(0x20 | bit));
+        return Render(chip, 8192);
+    };
+    // A tone repeats itself after its period; noise does not. The hi-hat is
+    // half a square wave from its phase bits, half noise.
+    EXPECT_GT(SelfSimilarity(drum(0x04), 2048), 0.95);
+    EXPECT_LT(SelfSimilarity(drum(0x01), 2048), 0.9);
+    EXPECT_LT(SelfSimilarity(drum(0x08), 2048), 0.5);
+    EXPECT_GT(SelfSimilarity(drum(0x02), 2048), 0.95);  // the cymbal has no noise
 }
 
 TEST(Opl2Rhythm, ChannelSevenKeyPlaysHiHatAndSnare) {

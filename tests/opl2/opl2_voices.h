@@ -38,8 +38,8 @@ inline void SineVoice(opl2::Chip& c, int ch, uint16_t fnum, uint8_t block, uint8
     KeyOn(c, ch, fnum, block);
 }
 
-// Channels 6..8 set for rhythm mode, nothing keyed: bass drum ~110 Hz, hi-hat
-// and snare on 440 Hz, tom and cymbal on a 256-sample period.
+// Channels 6..8 set for rhythm mode, nothing keyed: bass drum ~110 Hz; hi-hat,
+// snare, tom and cymbal on a 256-sample period, so what is not noise repeats.
 inline void DrumKit(opl2::Chip& c) {
     for (int ch = 6; ch < 9; ch++) {
         SetOperator(c, ModulatorSlot(ch), 0x21, 0x00, 0xF0, 0x08);
@@ -47,7 +47,7 @@ inline void DrumKit(opl2::Chip& c) {
         opl2::Write(c, uint8_t(0xC0 + ch), 0x00);
     }
     KeyOff(c, 6, 580, 2);
-    KeyOff(c, 7, 580, 4);
+    KeyOff(c, 7, 512, 3);
     KeyOff(c, 8, 512, 3);
 }
 
