@@ -1,6 +1,7 @@
 // The AdLib card at 388h/389h: the index and data ports, the two timers as the
 // chip's detection routine sees them (on virtual time), and the sound, made by
 // our OPL2 chip emulator from the writes in time order when a frontend asks.
+#include <algorithm>
 #include <new>
 #include <string.h>
 #include <vector>
@@ -14,8 +15,6 @@
 namespace host {
 
 namespace {
-const uint32_t ChipRate = 49716;  // the chip's own sample rate: 14.318 MHz / 288
-
 uint8_t Index;
 std::vector<OplWrite> Writes;
 
@@ -48,43 +47,29 @@ void TimerControl(uint8_t v) {
     }
 }
 
-// The sound side: writes are applied in time order as the samples are made.
+// The sound side: the writes reach the chip in time order, each when the
+// output has come up to its time, and the chip's output is resampled to the
+// asked rate by the chip emulator's band-limited resampler.
 struct Sound {
 #ifdef HOST_HAS_OPL2_CHIP
     opl2::Chip chip;
+    opl2::Resampler resampler;
 #endif
-    size_t applied = 0;            // writes already given to the chip
-    uint64_t made = 0;             // chip samples made so far
-    std::vector<int16_t> pending;  // chip samples not yet resampled; pending[0] is sample `base`
-    uint64_t base = 0;
-    uint64_t out = 0;              // output samples made so far
+    size_t applied = 0;  // writes already given to the chip
+    uint64_t out = 0;    // output samples made so far
     int rate = 0;
 };
 Sound S;
 
-void MakeChipSamples(uint64_t upTo) {
-    while (S.made < upTo) {
-        while (S.applied < Writes.size() && Writes[S.applied].time * ChipRate / uint64_t(PitHz) <= S.made) {
+void MakeSamples(std::vector<int16_t>& out, uint64_t count) {
+    size_t at = out.size();
+    out.resize(at + size_t(count));
 #ifdef HOST_HAS_OPL2_CHIP
-            opl2::Write(S.chip, Writes[S.applied].reg, Writes[S.applied].value);
-#endif
-            S.applied++;
-        }
-        uint64_t until = upTo;
-        if (S.applied < Writes.size()) {
-            uint64_t at = Writes[S.applied].time * ChipRate / uint64_t(PitHz);
-            if (at < until) until = at;
-        }
-        size_t n = size_t(until - S.made);
-        size_t at = S.pending.size();
-        S.pending.resize(at + n);
-#ifdef HOST_HAS_OPL2_CHIP
-        opl2::Generate(S.chip, S.pending.data() + at, n);
+    opl2::Generate(S.chip, S.resampler, out.data() + at, size_t(count));
 #else
-        memset(S.pending.data() + at, 0, n * sizeof(int16_t));
+    memset(out.data() + at, 0, size_t(count) * sizeof(int16_t));
 #endif
-        S.made = until;
-    }
+    S.out += count;
 }
 }  // namespace
 
@@ -110,29 +95,28 @@ bool HasOplChip() {
 #endif
 }
 
-// Linear interpolation between the chip's samples, keeping the phase from call
-// to call so that a frontend can ask for every frame's sound.
 void RenderSound(std::vector<int16_t>& out, int rate) {
     out.clear();
-    if (S.rate != rate) {  // a new rate starts from here
+    auto at = [rate](uint64_t time) { return time * uint64_t(rate) / uint64_t(PitHz); };
+    if (S.rate != rate) {  // the first call starts at reset, a new rate from here
+        if (S.rate != 0) S.out = at(Now());
         S.rate = rate;
-        S.out = S.made * uint64_t(rate) / ChipRate;
+#ifdef HOST_HAS_OPL2_CHIP
+        opl2::Reset(S.resampler, uint32_t(rate));
+#endif
     }
-    MakeChipSamples(Now() * ChipRate / uint64_t(PitHz));
+    const uint64_t target = at(Now());
     for (;;) {
-        // Output sample j lies at chip position j * ChipRate / rate.
-        uint64_t num = S.out * ChipRate;
-        uint64_t pos = num / uint64_t(rate);
-        if (pos + 1 >= S.made) break;
-        uint64_t frac = num % uint64_t(rate);
-        int a = S.pending[size_t(pos - S.base)], b = S.pending[size_t(pos + 1 - S.base)];
-        out.push_back(int16_t(a + (b - a) * int64_t(frac) / rate));
-        S.out++;
-    }
-    uint64_t keep = S.out * ChipRate / uint64_t(rate);
-    if (keep > S.base) {
-        S.pending.erase(S.pending.begin(), S.pending.begin() + ptrdiff_t(keep - S.base));
-        S.base = keep;
+        while (S.applied < Writes.size() && at(Writes[S.applied].time) <= S.out) {
+#ifdef HOST_HAS_OPL2_CHIP
+            opl2::Write(S.chip, Writes[S.applied].reg, Writes[S.applied].value);
+#endif
+            S.applied++;
+        }
+        uint64_t until = target;
+        if (S.applied < Writes.size()) until = std::min(until, at(Writes[S.applied].time));
+        if (until <= S.out) break;
+        MakeSamples(out, until - S.out);
     }
 }
 
