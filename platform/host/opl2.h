@@ -94,7 +94,7 @@ struct Resampler {
     float history[2 * Taps] = {};    // the last Taps inputs, newest first, kept twice
     int head = 0;
 };
-void Reset(Resampler&, uint32_t outRate);
+void Reset(Resampler&, uint32_t outRate);  // before the first Generate
 void Generate(Chip&, Resampler&, int16_t* out, size_t samples);
 
 }  // namespace opl2

@@ -61,6 +61,10 @@ void Reset(Resampler& r, uint32_t outRate) {
 
 void Generate(Chip& c, Resampler& r, int16_t* out, size_t samples) {
     const uint32_t period = ClocksPerSample * r.outRate;  // one input sample
+    if (period == 0) {  // never given a rate: nothing to play at
+        for (size_t i = 0; i < samples; i++) out[i] = 0;
+        return;
+    }
     const float* hist = r.history;
     for (size_t i = 0; i < samples; i++) {
         // Each output lies MasterClockHz/period input samples after the last.

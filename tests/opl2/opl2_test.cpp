@@ -272,7 +272,8 @@ TEST(Opl2Registers, OffsetsBetweenTheOperatorGroupsAreNoRegisters) {
     Chip chip;
     Reset(chip);
     SineVoice(chip, 4, 580, 4, 1, 0);
-    Chip before = chip;
+    Chip before;
+    memcpy(&before, &chip, sizeof chip);
     for (int base : {0x20, 0x40, 0x60, 0x80, 0xE0})
         for (int offset : {0x06, 0x07, 0x0E, 0x0F, 0x16, 0x17, 0x18, 0x1F})
             Write(chip, uint8_t(base + offset), 0xFF);
