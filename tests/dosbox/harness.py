@@ -240,7 +240,8 @@ class Session:
 
     def __init__(self, program, machine="svga_s3", cycles=30000, exe_dir=None,
                  extra_files=(), timeout=300, keep=None, prelude=(), snap=None):
-        self.program = program
+        # program: a name in exe_dir, or the path of a tool of our own
+        self.program = os.path.basename(program)
         self.exe_dir = exe_dir or dos_build_dir()
         self.timeout = timeout
         self.work = tempfile.mkdtemp(prefix="dosbox-")
@@ -250,15 +251,16 @@ class Session:
         self.shots = os.path.join(self.work, "shots")
         for d in (self.drive, self.captures, self.shots):
             os.mkdir(d)
-        for name in (program, "PCRUN.EXE") + tuple(extra_files):
-            shutil.copy(os.path.join(self.exe_dir, name), os.path.join(self.drive, name))
+        for path in (program, "PCRUN.EXE") + tuple(extra_files):
+            shutil.copy(os.path.join(self.exe_dir, path),
+                        os.path.join(self.drive, os.path.basename(path)))
         # prelude: DOS commands that set the scene (colours, cursor) before the run.
         # snap: MODESNAP (built beside this file) runs PCRUN and keeps the text
         # memory of the program's first mode set in MELT.
-        run = "PCRUN RES " + program
+        run = "PCRUN RES " + self.program
         if snap:
             shutil.copy(snap, os.path.join(self.drive, "MODESNAP.COM"))
-            run = "MODESNAP MELT PCRUN.EXE RES " + program
+            run = "MODESNAP MELT PCRUN.EXE RES " + self.program
         autoexec = "\n".join(("c:",) + tuple(prelude) + (run, "exit"))
         conf = os.path.join(self.work, "dosbox.conf")
         with open(conf, "w") as f:
