@@ -1,0 +1,10 @@
+# The group's song: assets/song/*.score -> ${DATA_DIR}/groupsong.hsc, which the
+# data blocks take. songc checks the layout and fails the build when it is wrong.
+file(GLOB song_scores CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/song/*.score)
+add_custom_command(OUTPUT ${DATA_DIR}/groupsong.hsc
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${DATA_DIR}
+  COMMAND songc ${DATA_DIR}/groupsong.hsc ${song_scores}
+  COMMAND songc --check ${DATA_DIR}/groupsong.hsc
+  DEPENDS songc ${song_scores}
+  COMMENT "Compiling the song score")
+add_custom_target(groupsong DEPENDS ${DATA_DIR}/groupsong.hsc)
