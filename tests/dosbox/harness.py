@@ -252,8 +252,8 @@ class Session:
         for d in (self.drive, self.captures, self.shots):
             os.mkdir(d)
         for path in (program, "PCRUN.EXE") + tuple(extra_files):
-            shutil.copy(os.path.join(self.exe_dir, path),
-                        os.path.join(self.drive, os.path.basename(path)))
+            source = path if os.path.dirname(path) else os.path.join(self.exe_dir, path)
+            shutil.copy(source, os.path.join(self.drive, os.path.basename(path)))
         # prelude: DOS commands that set the scene (colours, cursor) before the run.
         # snap: MODESNAP (built beside this file) runs PCRUN and keeps the text
         # memory of the program's first mode set in MELT.
