@@ -36,6 +36,9 @@ enum InstrumentByte : uint8_t {
     FineTune = 11,       // signed, added to the F-number of every note
 };
 
+// Ticks a row until the module sets its speed.
+const uint8_t StartSpeed = 2;
+
 // Order list entries.
 const uint8_t OrderEnd = 0xFF;       // the song starts again from position 0
 const uint8_t OrderJump = 0x80;      // 80h + n: go on at position n (n < 51)
