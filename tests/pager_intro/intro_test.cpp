@@ -113,7 +113,7 @@ TEST(LogoIntro, PacedFramesWaitBeforeFramesOneFourFiveEight) {
     // The letter ends in colour 1 wherever it has ink.
     for (int j = 0; j < 30; j++)
         for (int i = 0; i < 30; i++)
-            if (glyph[j * 30 + i]) ASSERT_EQ(Screen()[(85 + j) * 320 + 2 + i], 1);
+            if (glyph[j * 30 + i]) { ASSERT_EQ(Screen()[(85 + j) * 320 + 2 + i], 1); }
 }
 
 // A run of the whole intro, with a probe of DAC entry 101 at every retrace.

@@ -10,19 +10,19 @@
 
 namespace {
 
-struct Run {
+struct ProgramRun {
     int exitCode;
     std::vector<uint8_t> screen;  // text memory 0..3999
 };
 
-Run RunProgram(const std::string& program, const std::string& machine) {
+ProgramRun RunProgram(const std::string& program, const std::string& machine) {
     std::string dir = std::string(BUILD_DIR) + "/test-out/startup-" + program + "-" + machine;
     std::string screen = dir + "/screen.bin";
     std::string cmd = "rm -rf '" + dir + "' && mkdir -p '" + dir + "' && '" + BUILD_DIR + "/" + program +
                       "' --headless --keys /dev/null --max-frames 20000 --dir '" + dir + "' --screen '" + screen + "'";
     if (!machine.empty()) cmd += " --machine " + machine;
     int status = std::system(cmd.c_str());
-    Run run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
     std::ifstream in(screen, std::ios::binary);
     run.screen.assign(std::istreambuf_iterator<char>(in), {});
     return run;
@@ -57,7 +57,7 @@ class Refused : public ::testing::TestWithParam<std::tuple<const char*, Refusal>
 
 TEST_P(Refused, ShowsItsMessageInLightGreyAndEndsWithZero) {
     auto [program, refusal] = GetParam();
-    Run run = RunProgram(program, refusal.machine);
+    ProgramRun run = RunProgram(program, refusal.machine);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.screen.size(), 4000u);
     int row = FindRow(run.screen, refusal.message);
