@@ -157,11 +157,13 @@ void RunReplayTick() {
     uint32_t withMusic = SpinAcrossTicks();
     void (*tick)() = pc_timer_handler;
 
-    // The handler alone, called between two reads of the clock with interrupts off,
-    // so the tick of the hook does not land inside a measurement.
+    // The handler alone, tick after tick with the hook out, so that every tick of
+    // a row is among them (with the hook in, calls made just after its tick would
+    // all fall on the same tick of the row); each call between two reads of the
+    // clock with interrupts off.
+    pc::UnhookTimerTick();
     uint32_t total = 0, worst = 0;
     for (uint16_t i = 0; i < TickRuns && tick; i++) {
-        WaitTickEdge();
         uint16_t flags = DisableInterrupts();
         uint32_t from = Now();
         tick();
