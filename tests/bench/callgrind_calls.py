@@ -110,7 +110,8 @@ def main(argv):
         for fn in sorted(f for f in functions if name in f):
             for (caller, callee), _ in sorted(edges.items()):
                 if caller == fn and not callee.startswith("pc::") and "Guard" not in callee:
-                    row("%s -> %s" % (name, callee.split("(")[0]), callee)
+                    short = callee.replace("(anonymous namespace)::", "").split("(")[0]
+                    row("%s -> %s" % (name, short), callee)
 
 
 if __name__ == "__main__":

@@ -66,12 +66,12 @@ echo "== host instructions (callgrind Ir), apply: intro, title, info pager, arti
 python3 "$here/callgrind_calls.py" "$work/apply.out" \
     "DrawLevelBars()=DrawLevelBars (title frame)" "MusicGetState" "ReadTitleKey" \
     "Fade(=Fade (64 steps a call)" "MeltClear" "ScrollStep(=ScrollStep" "ScrollStepPaced" \
-    "DrawLogoGlyph" "BlurScreen" "Editor::Type=field editor key (Type)" "FieldLineEditor" \
-    "WaitRetrace()=WaitRetrace (not inlined calls)" --via TimerTick
+    "DrawLogoGlyph" "BlurScreen" "FieldLineEditor" \
+    "WaitRetrace()=WaitRetrace (not inlined calls)" "player::Tick" "opl::Write" --via TimerTick
 echo "== host instructions (callgrind Ir), requester: form, abort panel"
 python3 "$here/callgrind_calls.py" "$work/requester.out" \
-    "ApplySplitScanLine=ApplySplitScanLine (2 a panel frame)" "Editor::Type=field editor key (Type)" \
-    "FieldLineEditor" "Fade(=Fade (64 steps a call)" --via TimerTick
+    "ApplySplitScanLine=ApplySplitScanLine (2 a panel frame)" \
+    "FieldLineEditor" "Fade(=Fade (64 steps a call)" "player::Tick" --via TimerTick
 echo
 echo "== headless runner speed (virtual frames per wall-clock second)"
 "$here/host_frames.sh" "$host"
