@@ -18,6 +18,7 @@ bool ScanPending = false;
 void (*RestoreDisplay)() = nullptr;
 
 void OnBreak() { BreakPressed = 1; }
+void ReleaseBreak() { pc::UnhookBreak(); }
 
 void GetCursor(uint8_t& x, uint8_t& y) {  // 0-based
     pc::Regs r = {};
@@ -100,6 +101,7 @@ void Init() {
     GetCursor(x, y);
     Attr = StartAttr = pc::PeekB(Cell(x, y) + 1);
     pc::HookBreak(OnBreak);
+    pc::AtExit(ReleaseBreak);  // no hook outlives the program, on any way out
 }
 
 void GotoXY(uint8_t column, uint8_t row) { SetCursor(uint8_t(column - 1), uint8_t(row - 1)); }

@@ -19,10 +19,6 @@ const uint16_t FormStartAddress = FormRowOffset * 80;
 const uint16_t HeaderBytes = FormRowOffset * layout::RowBytes;
 const uint16_t FormBytes = 25 * layout::RowBytes;
 
-// Ctrl-Break ends the program from inside the console's key read; the console's
-// break hook must not outlive it (the kit's own exit hook stops the song).
-void ReleaseBreakHook() { pc::UnhookBreak(); }
-
 void ClearAnswers() {
     for (uint8_t n = 1; n <= RequestFieldCount; n++) {
         const RequestField& field = RequestFields[n];
@@ -36,7 +32,6 @@ void ClearAnswers() {
 
 void RequesterStartUp() {
     con::SetCheckBreak(true);
-    pc::AtExit(ReleaseBreakHook);
     HideCursor();
     EnvironmentCheck();
     MeltClear();
