@@ -393,6 +393,34 @@ class Session:
         self._to_window("import", "-window", self.window, path)
         return path
 
+    def picture(self):
+        """(width, height, number of colours) of the window as shown now: 640x400
+        in text mode, 320x200 in mode 13h."""
+        r = subprocess.run(["import", "-window", self.window, "-format", "%w %h %k", "info:-"],
+                           env=self.env, capture_output=True, text=True, timeout=30)
+        words = r.stdout.split()
+        return tuple(int(w) for w in words) if r.returncode == 0 and len(words) == 3 else None
+
+    def wait_picture(self, what, test, keys=(), every=1.0):
+        """Waits until test(width, height, colours) holds for the window, pressing the
+        given key names every `every` seconds meanwhile (a prompt that waits)."""
+        last_keys = time.monotonic()
+        while True:
+            picture = self.picture()
+            if picture and test(*picture):
+                return picture
+            if not self.running():
+                raise Failure("DOSBox ended while waiting for %s" % what)
+            if self._deadline_left() <= 0:
+                raise Failure("timed out waiting for %s (last picture %s)" % (what, picture))
+            if keys and time.monotonic() - last_keys >= every:
+                for name in keys:
+                    self.send("keydown", name)
+                    time.sleep(3 / FRAME_HZ)
+                    self.send("keyup", name)
+                last_keys = time.monotonic()
+            time.sleep(0.1)
+
     def toggle_wave(self):
         self._to_window("xdotool", "key", "--window", self.window, "ctrl+F6")
         self.wave_on = not self.wave_on
