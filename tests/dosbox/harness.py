@@ -8,9 +8,14 @@ result is PCRUN's report (exit code, changed vectors, cursor, start address), th
 text memory and the DAC left behind, screenshots and the wave capture.
 
 DOSBox runs in real time, so every wait here has slack and every step that waits
-for DOSBox waits for an event it can see (the window, its title, a file) rather
-than for a fixed time.
+for DOSBox waits for an event it can see (the window, its title, the picture's
+size and colours, DOSBox's end) rather than for a fixed time. A key script's
+waits are stretched, and each key is held and released over a few frames.
+
+CtrlBreak reaches DOSBox as Ctrl+Pause, which DOSBox 0.74's BIOS drops: no INT
+1Bh, nothing in the key buffer. Ctrl-Break handling is tested on the host PC.
 """
+import ctypes
 import os
 import re
 import select
@@ -24,7 +29,7 @@ import time
 FRAME_HZ = 70.086          # VGA 400-line modes: the key scripts count these frames
 SKIP = 77                  # CTest SKIP_RETURN_CODE
 PROGRAMS = ("APPLY.EXE", "REQUESTR.EXE")
-VECTORS = ("08", "09", "1B", "1C", "23")
+DOS_NAME = re.compile(r"[A-Z0-9_-]{1,8}\.(EXE|COM)")
 
 # Key script names -> xdotool key sequences. DOSBox (usescancodes=false) tracks the
 # shift and ctrl state from key events of their own, so a shifted character must be
@@ -124,6 +129,15 @@ class Failure(Exception):
     pass
 
 
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def _die_with_parent():
+    """In the child before exec: SIGKILL when the test process ends, however it
+    ends (CTest kills a test at its time limit without a word)."""
+    _libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
 class Xvfb:
     """A private X server; Xvfb itself picks a free display (-displayfd)."""
 
@@ -133,7 +147,7 @@ class Xvfb:
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
              "-screen", "0", "1024x768x24"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
+            start_new_session=True, preexec_fn=_die_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 30
@@ -161,6 +175,12 @@ class Xvfb:
                 self.process.wait()
 
 
+# DOSBox 0.74 as Debian has it. usescancodes=false: DOSBox maps the X key symbols
+# of xdotool's events, which do not carry the scan codes of a real keyboard;
+# output=surface, scaler=none, aspect=false: the window is the picture pixel for
+# pixel (640x400 in text mode, 8-pixel cells); sbtype=none with oplmode=opl2: the
+# AdLib chip alone, as the programs use it; HOME points into the session, so no
+# user's DOSBox settings or key mapping take part.
 def dosbox_conf(machine, cycles, captures, drive, autoexec, mapper):
     return f"""[sdl]
 fullscreen=false
@@ -193,7 +213,7 @@ xms=true
 ems=true
 umb=true
 [autoexec]
-mount c {drive}
+mount c "{drive}"
 {autoexec}
 """
 
@@ -240,8 +260,11 @@ class Session:
 
     def __init__(self, program, machine="svga_s3", cycles=30000, exe_dir=None,
                  extra_files=(), timeout=300, keep=None, prelude=(), snap=None):
-        # program: a name in exe_dir, or the path of a tool of our own
+        # program: a name in exe_dir, or the path of a tool of our own. The name
+        # goes into DOSBox's autoexec, so it must be a plain DOS name.
         self.program = os.path.basename(program)
+        if not DOS_NAME.fullmatch(self.program):
+            raise Failure("not a DOS program name: %r" % self.program)
         self.exe_dir = exe_dir or dos_build_dir()
         self.timeout = timeout
         self.work = tempfile.mkdtemp(prefix="dosbox-")
@@ -273,10 +296,8 @@ class Session:
         self.started = time.monotonic()
         self.dosbox = subprocess.Popen(["dosbox", "-conf", conf], env=self.env,
                                        stdout=self.log, stderr=subprocess.STDOUT,
-                                       start_new_session=True)
+                                       start_new_session=True, preexec_fn=_die_with_parent)
         self.window = None
-        self.wave_on = False
-        self.program_seen = None
 
     # ---- plumbing ----------------------------------------------------------------
     def __enter__(self):
@@ -422,8 +443,8 @@ class Session:
             time.sleep(0.1)
 
     def toggle_wave(self):
+        """DOSBox's wave capture on or off; each capture is a file of its own."""
         self._to_window("xdotool", "key", "--window", self.window, "ctrl+F6")
-        self.wave_on = not self.wave_on
 
     def wave_files(self):
         return sorted(os.path.join(self.captures, f) for f in os.listdir(self.captures)
@@ -466,40 +487,3 @@ class Session:
                 self.send("keyup", arg)
             elif op == "shot":
                 self.screenshot(arg)
-
-
-class Result:
-    """A finished session: PCRUN's report and the session's files under dir."""
-
-    def __init__(self, report, seconds, dir):
-        self.report = report
-        self.rc = report.rc
-        self.end_type = report.end_type
-        self.vectors_changed = report.vectors_changed
-        self.seconds = seconds
-        self.dir = dir
-
-    def shot(self, name):
-        return os.path.join(self.dir, "shots", name)
-
-    def waves(self):
-        d = os.path.join(self.dir, "captures")
-        return sorted(os.path.join(d, f) for f in os.listdir(d) if f.lower().endswith(".wav"))
-
-
-def run(program, machine="svga_s3", keys="", cycles=30000, wave=False, out_dir=None,
-        timeout=300, stretch=1.5):
-    """One whole session; keys is a key script, run from the moment the program is
-    seen running. The session's files (C: drive, shots, captures, dosbox.log) end up
-    in out_dir, for the person who looks at a failure."""
-    steps = parse_script(keys)
-    out_dir = out_dir or tempfile.mkdtemp(prefix="dosbox-result-")
-    with Session(program, machine=machine, cycles=cycles, timeout=timeout,
-                 keep=out_dir) as s:
-        if (steps or wave) and s.wait_program():
-            if wave:
-                s.toggle_wave()
-            s.play(steps, stretch=stretch)
-        report = s.wait_exit()
-        seconds = s.seconds
-    return Result(report, seconds, out_dir)

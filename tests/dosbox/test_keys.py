@@ -38,6 +38,10 @@ def character_words():
     return words
 
 
+def words(key_words):
+    return " ".join("%04X" % w for w in key_words)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("--keylog", required=True)
@@ -67,12 +71,12 @@ def main():
     failures = []
     if got[:len(want)] != want:
         first = next((i for i, (a, b) in enumerate(zip(got, want)) if a != b), len(got))
-        failures.append("key %d: %s, wanted %s" % (first, " ".join("%04X" % w for w in got[first:first + 4]),
-                                                   " ".join("%04X" % w for w in want[first:first + 4])))
+        failures.append("key %d: %s, wanted %s" % (first, words(got[first:first + 4]),
+                                                   words(want[first:first + 4])))
     held = got[len(want):-1]
     # 1.5 s held: the typematic delay, then repeats; Esc ends the log.
     if len(held) < 5 or set(held) != {0x4D00}:
-        failures.append("held Right gave %s" % " ".join("%04X" % w for w in held))
+        failures.append("held Right gave %s" % words(held))
     if got[-1:] != [0x011B]:
         failures.append("the log does not end with Esc")
     if r.rc != 0 or r.vectors_changed:

@@ -45,6 +45,10 @@ class Check:
             print("FAIL [%s] %s" % (self.name, what))
 
 
+def ended_well(report):
+    return report.rc == 0 and report.end_type == 0
+
+
 def row_bytes(report, row, part):
     line = report.text[row * 160:(row + 1) * 160]
     return bytes(line[part::2])
@@ -59,7 +63,7 @@ def check_refusal(program, args):
                              timeout=args.timeout, keep=out, prelude=prelude) as s:
             r = s.wait_exit()
             print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
-        c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
+        c.expect(ended_well(r), "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
         c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
         if cursor_row is None:
             # The row after our own command line is where the cursor stood.
@@ -93,13 +97,13 @@ def check_melt(program, args):
         r = s.wait_exit()
         melt = s.read("MELT")
         print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
-    c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
+    c.expect(ended_well(r), "ended with %r, not exit code 0" % r.raw.split("\r\n")[0])
     c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
     c.expect(len(melt) == 8000, "no mode set after the melt (%d bytes kept)" % len(melt))
     if len(melt) == 8000:
         bad = [p for p in range(0, 8000, 2) if melt[p] != 0x20 or melt[p + 1] != 0x07]
-        c.expect(bad == [], "%d cells not blank after the melt, the first at offset %d: %02Xh %02Xh"
-                 % (len(bad), bad[0], melt[bad[0]], melt[bad[0] + 1]) if bad else "")
+        c.expect(bad == [], "%d cells not blank after the melt, the first at offset %d: "
+                 "%02Xh %02Xh" % (len(bad), bad[0], melt[bad[0]], melt[bad[0] + 1]) if bad else "")
     return c.failures
 
 
