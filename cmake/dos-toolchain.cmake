@@ -8,7 +8,7 @@ set(CMAKE_CXX_COMPILER g++)
 set(CMAKE_ASM_COMPILER gcc)
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
-set(DOS_FLAGS "-m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib -Os -fno-threadsafe-statics -fno-stack-protector -fno-builtin -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections -Wall -Wno-unused-parameter")
+set(DOS_FLAGS "-DSOLVERNAXIS_DOS -m16 -march=i386 -ffreestanding -fno-exceptions -fno-rtti -fno-pic -fno-asynchronous-unwind-tables -nostdlib -Os -fno-threadsafe-statics -fno-stack-protector -fno-builtin -mpreferred-stack-boundary=2 -fno-jump-tables -ffunction-sections -fdata-sections -Wall -Wno-unused-parameter")
 set(CMAKE_C_FLAGS_INIT "${DOS_FLAGS}")
 set(CMAKE_CXX_FLAGS_INIT "${DOS_FLAGS} -fno-use-cxa-atexit")
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386")

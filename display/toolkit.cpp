@@ -1,5 +1,6 @@
 // The display toolkit: every effect of both programs is built from these.
 #include "display/toolkit.h"
+#include "display/toolkit_steps.h"
 #include "platform/console.h"
 #include "platform/pc.h"
 
@@ -51,39 +52,57 @@ void SetCursorShape(uint16_t shape) {
 }
 
 // One fade: 64 steps, each a retrace and then every entry of [first, 255] moved by
-// at most one per component, read from and written back to the live DAC.
-enum FadeRule { ToBlack, ToWhite, UpToSaved, DownToSaved };
-
-uint8_t Step(FadeRule rule, uint8_t value, uint8_t saved) {
-    switch (rule) {
-        case ToBlack: return value > 0 ? uint8_t(value - 1) : value;
-        case ToWhite: return value < 63 ? uint8_t(value + 1) : value;
-        case UpToSaved: return value < saved ? uint8_t(value + 1) : value;
-        case DownToSaved: return value > saved ? uint8_t(value - 1) : value;
-    }
-    return value;
+// at most one per component, read from and written back to the live DAC. The rule
+// is a template argument so a step does no more than it must on a slow 386.
+template <FadeRule rule>
+uint8_t Step(uint8_t value, uint8_t saved) {
+    if (rule == ToBlack) return value > 0 ? uint8_t(value - 1) : value;
+    if (rule == ToWhite) return value < 63 ? uint8_t(value + 1) : value;
+    if (rule == UpToSaved) return value < saved ? uint8_t(value + 1) : value;
+    return value > saved ? uint8_t(value - 1) : value;
 }
 
-void Fade(FadeRule rule, uint16_t first) {
+template <FadeRule rule>
+void StepEntries(uint16_t first) {
+    for (uint16_t i = first; i < 256; i++) {
+        uint8_t rgb[3];
+        GetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
+        for (uint8_t c = 0; c < 3; c++) rgb[c] = Step<rule>(rgb[c], SavedPalette[i * 3 + c]);
+        SetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
+    }
+}
+
+template <FadeRule rule>
+void Fade(uint16_t first) {
     for (uint8_t step = 0; step < 64; step++) {
         WaitRetrace();
-        for (uint16_t i = first; i < 256; i++) {
-            uint8_t rgb[3];
-            GetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-            for (uint8_t c = 0; c < 3; c++) rgb[c] = Step(rule, rgb[c], SavedPalette[i * 3 + c]);
-            SetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-        }
+        StepEntries<rule>(first);
     }
 }
 
-uint8_t MeltBuffer[8000];
+// A working copy of the 50 rows of text memory the melt dissolves.
+alignas(4) uint8_t MeltBuffer[8000];
 bool MeltChanged;
 
-// One code point towards the target; reports whether the byte is still off it.
-bool MeltTowards(uint8_t& b, uint8_t target) {
-    if (b > target) b--;
-    else if (b < target) b++;
-    return b != target;
+// Each byte moves one code point towards its target per pass: characters towards
+// the space, attributes towards light grey on black. Tables make that one load a
+// byte, and a pair of cells already blank is passed over with one compare, so a
+// pass fits a frame on a slow 386.
+struct MeltTable {
+    uint8_t next[256];
+    constexpr explicit MeltTable(uint8_t target) : next() {
+        for (uint16_t b = 0; b < 256; b++)
+            next[b] = uint8_t(b > target ? b - 1 : b < target ? b + 1 : b);
+    }
+};
+constexpr MeltTable CharacterStep(0x20);
+constexpr MeltTable AttributeStep(0x07);
+const uint32_t BlankCellPair = 0x07200720;
+
+uint32_t CellPair(const uint8_t* p) {
+    uint32_t v;
+    __builtin_memcpy(&v, p, 4);
+    return v;
 }
 }  // namespace
 
@@ -132,10 +151,10 @@ void SetVideoMode(uint16_t mode) {
     pc::Interrupt(0x10, r);
 }
 
-void FadeToBlack() { Fade(ToBlack, 1); }
-void FadeToWhite() { Fade(ToWhite, 0); }
-void FadeInToSaved() { Fade(UpToSaved, 0); }
-void FadeDownToSaved() { Fade(DownToSaved, 0); }
+void FadeToBlack() { Fade<ToBlack>(1); }
+void FadeToWhite() { Fade<ToWhite>(0); }
+void FadeInToSaved() { Fade<UpToSaved>(0); }
+void FadeDownToSaved() { Fade<DownToSaved>(0); }
 
 void SavePalette() {
     for (uint16_t i = 0; i < 256; i++)
@@ -161,17 +180,41 @@ void FlushKeyboard() {
     }
 }
 
+void FadeStep(FadeRule rule, uint16_t first) {
+    switch (rule) {
+        case ToBlack: StepEntries<ToBlack>(first); break;
+        case ToWhite: StepEntries<ToWhite>(first); break;
+        case UpToSaved: StepEntries<UpToSaved>(first); break;
+        case DownToSaved: StepEntries<DownToSaved>(first); break;
+    }
+}
+
+void MeltLoad() { pc::CopyFromFar(MeltBuffer, pc::TextMemory, sizeof MeltBuffer); }
+
+bool MeltStep() {
+    MeltChanged = false;
+    for (uint16_t p = 0; p < sizeof MeltBuffer; p += 4) {
+        uint8_t* cells = MeltBuffer + p;
+        if (CellPair(cells) == BlankCellPair) continue;
+        cells[0] = CharacterStep.next[cells[0]];
+        cells[1] = AttributeStep.next[cells[1]];
+        cells[2] = CharacterStep.next[cells[2]];
+        cells[3] = AttributeStep.next[cells[3]];
+        if (CellPair(cells) != BlankCellPair) MeltChanged = true;
+    }
+    return MeltChanged;
+}
+
+void MeltShow() { pc::CopyToFar(pc::TextMemory, MeltBuffer, sizeof MeltBuffer); }
+
 void MeltClear() {
-    pc::CopyFromFar(MeltBuffer, pc::TextMemory, sizeof MeltBuffer);
+    MeltLoad();
+    bool changed;
     do {
-        MeltChanged = false;
-        for (uint16_t p = 0; p < sizeof MeltBuffer; p += 2) {
-            if (MeltTowards(MeltBuffer[p], 0x20)) MeltChanged = true;
-            if (MeltTowards(MeltBuffer[p + 1], 0x07)) MeltChanged = true;
-        }
+        changed = MeltStep();
         WaitRetrace();
-        pc::CopyToFar(pc::TextMemory, MeltBuffer, sizeof MeltBuffer);
-    } while (MeltChanged);
+        MeltShow();
+    } while (changed);
 }
 
 bool HasVga() {

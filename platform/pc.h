@@ -20,10 +20,12 @@ inline FarPtr operator+(FarPtr p, uint16_t n) { return FarPtr{p.seg, uint16_t(p.
 const FarPtr TextMemory = {0xB800, 0};
 const FarPtr FrameBuffer = {0xA000, 0};
 
+#ifndef SOLVERNAXIS_DOS
 uint8_t PeekB(FarPtr p);
 void PokeB(FarPtr p, uint8_t v);
 uint16_t PeekW(FarPtr p);
 void PokeW(FarPtr p, uint16_t v);
+#endif
 void CopyToFar(FarPtr dst, const void* src, uint16_t n);
 void CopyFromFar(void* dst, FarPtr src, uint16_t n);
 void CopyFar(FarPtr dst, FarPtr src, uint16_t n);
@@ -40,8 +42,10 @@ inline FarPtr DataAt(uint32_t offset) {
 }
 
 // ---- ports --------------------------------------------------------------------
+#ifndef SOLVERNAXIS_DOS
 uint8_t In(uint16_t port);
 void Out(uint16_t port, uint8_t value);
+#endif
 
 // ---- BIOS and DOS services (INT 10h, 16h, 21h AX=2B01h, 2Fh) -------------------
 struct Regs {
@@ -75,3 +79,7 @@ uint16_t DosWrite(uint16_t handle, const void* data, uint16_t n, uint16_t& writt
 uint16_t DosClose(uint16_t handle);
 
 }  // namespace pc
+
+#ifdef SOLVERNAXIS_DOS
+#include "platform/dos/pc_inline.h"  // the byte accesses, inline on the real PC
+#endif

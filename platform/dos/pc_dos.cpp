@@ -27,33 +27,13 @@ uint32_t Near(const void* p) { return uint32_t(reinterpret_cast<uintptr_t>(p)) &
 uint32_t Linear(FarPtr p) { return (uint32_t(p.seg) << 4) + p.off; }
 }  // namespace
 
-uint8_t PeekB(FarPtr p) {
-    uint8_t v;
-    asm volatile("movw %w1, %%fs\n\tmovb %%fs:(%2), %0" : "=q"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
-    return v;
-}
-
-void PokeB(FarPtr p, uint8_t v) {
-    asm volatile("movw %w0, %%fs\n\tmovb %2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "q"(v) : "memory");
-}
-
-uint16_t PeekW(FarPtr p) {
-    uint16_t v;
-    asm volatile("movw %w1, %%fs\n\tmovw %%fs:(%2), %0" : "=r"(v) : "r"(p.seg), "r"(uint32_t(p.off)) : "memory");
-    return v;
-}
-
-void PokeW(FarPtr p, uint16_t v) {
-    asm volatile("movw %w0, %%fs\n\tmovw %w2, %%fs:(%1)" : : "r"(p.seg), "r"(uint32_t(p.off)), "r"(v) : "memory");
-}
-
-// Block copies move words and then the odd byte: text memory and the frame
-// buffer are word-wide on most cards.
+// Block copies move double words and then the last bytes: half the iterations of
+// word moves on a 386, and the same bus cycles on a 16-bit card.
 void CopyToFar(FarPtr dst, const void* src, uint16_t n) {
     uint32_t si = Near(src), di = dst.off, cx = n;
     asm volatile(
         "pushw %%es\n\tmovw %w3, %%es\n\t"
-        "shrl $1, %%ecx\n\trep movsw\n\tjnc 1f\n\tmovsb\n1:\n\t"
+        "pushl %%ecx\n\tshrl $2, %%ecx\n\trep movsl\n\tpopl %%ecx\n\tandl $3, %%ecx\n\trep movsb\n\t"
         "popw %%es"
         : "+S"(si), "+D"(di), "+c"(cx)
         : "r"(dst.seg)
@@ -64,7 +44,7 @@ void CopyFromFar(void* dst, FarPtr src, uint16_t n) {
     uint32_t si = src.off, di = Near(dst), cx = n;
     asm volatile(
         "pushw %%ds\n\tmovw %w3, %%ds\n\t"
-        "shrl $1, %%ecx\n\trep movsw\n\tjnc 1f\n\tmovsb\n1:\n\t"
+        "pushl %%ecx\n\tshrl $2, %%ecx\n\trep movsl\n\tpopl %%ecx\n\tandl $3, %%ecx\n\trep movsb\n\t"
         "popw %%ds"
         : "+S"(si), "+D"(di), "+c"(cx)
         : "r"(src.seg)
@@ -91,7 +71,7 @@ void CopyFar(FarPtr dst, FarPtr src, uint16_t n) {
     uint32_t si = src.off, di = dst.off;
     asm volatile(
         "pushw %%ds\n\tpushw %%es\n\tmovw %w3, %%es\n\tmovw %w4, %%ds\n\t"
-        "shrl $1, %%ecx\n\trep movsw\n\tjnc 1f\n\tmovsb\n1:\n\t"
+        "pushl %%ecx\n\tshrl $2, %%ecx\n\trep movsl\n\tpopl %%ecx\n\tandl $3, %%ecx\n\trep movsb\n\t"
         "popw %%es\n\tpopw %%ds"
         : "+S"(si), "+D"(di), "+c"(cx)
         : "r"(dst.seg), "r"(src.seg)
@@ -117,14 +97,6 @@ void FillFarWords(FarPtr dst, uint16_t w, uint16_t count) {
 }
 
 FarPtr DataBlock() { return FarPtr{pc_data_segment, 0}; }
-
-uint8_t In(uint16_t port) {
-    uint8_t v;
-    asm volatile("inb %w1, %0" : "=a"(v) : "Nd"(port));
-    return v;
-}
-
-void Out(uint16_t port, uint8_t value) { asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port)); }
 
 void Interrupt(uint8_t n, Regs& r) { pc_interrupt(n, &r); }
 

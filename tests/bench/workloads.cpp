@@ -1,8 +1,7 @@
 // What one frame of each retrace-paced loop costs, and the calls around them.
-// Most bodies call the programs' own procedures; the fade step and the melt pass
-// live inside their loops in the toolkit, so they are mirrored here from the same
-// public primitives (the DAC entry calls, the far copy), and the whole real calls
-// are measured as well, in frames, to show each step keeps to its retrace.
+// Every body calls the programs' own procedures (the fade step and the melt pass
+// through the toolkit's single steps), and the whole fade and melt are measured
+// as well, in frames, to show each step keeps to its retrace.
 #include "tests/bench/workloads.h"
 #include "apply/info_pager_state.h"
 #include "apply/logo_intro_state.h"
@@ -12,6 +11,7 @@
 #include "assets/layout.h"
 #include "display/editor.h"
 #include "display/toolkit.h"
+#include "display/toolkit_steps.h"
 #include "platform/console.h"
 #include "platform/pc.h"
 #include "replay/music.h"
@@ -54,16 +54,8 @@ void TitleFrame(uint16_t) {
 
 void LevelBarsOnly(uint16_t) { DrawLevelBars(); }
 
-// ---- fade step: the toolkit's step, fade to white from entry 0 ----
-void FadeStep(uint16_t) {
-    for (uint16_t i = 0; i < 256; i++) {
-        uint8_t rgb[3];
-        GetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-        for (uint8_t c = 0; c < 3; c++)
-            if (rgb[c] < 63) rgb[c]++;
-        SetDacEntry(uint8_t(i), rgb[0], rgb[1], rgb[2]);
-    }
-}
+// ---- fade step: the toolkit's own step, fade to white from entry 0 ----
+void FadeStepToWhite(uint16_t) { FadeStep(ToWhite, 0); }
 
 void PrepareBlackPalette(uint16_t) { BlackoutPalette(); }
 void WholeFadeToWhite(uint16_t) { FadeToWhite(); }
@@ -72,7 +64,6 @@ void WholeFadeToWhite(uint16_t) { FadeToWhite(); }
 // Ten code points off blank grey everywhere, so every byte moves in every pass
 // (the worst case); the real melt of such a page takes ten passes.
 const uint8_t MeltDistance = 10;
-uint8_t MeltBuffer[TextPageBytes];
 
 void PrepareMeltScreen(uint16_t) {
     pc::FillFarWords(pc::TextMemory, uint16_t((0x07 + MeltDistance) << 8 | (0x20 + MeltDistance)),
@@ -81,25 +72,21 @@ void PrepareMeltScreen(uint16_t) {
 
 void PrepareMelt(uint16_t) {
     PrepareMeltScreen(0);
-    pc::CopyFromFar(MeltBuffer, pc::TextMemory, sizeof MeltBuffer);
+    MeltLoad();
 }
 
-bool Towards(uint8_t& b, uint8_t target) {
-    if (b > target) b--;
-    else if (b < target) b++;
-    return b != target;
+// What DOS leaves after a full screen of colourful art: the 25 visible rows all
+// off blank, the page behind them blank as the mode set cleared it.
+void PrepareMeltVisiblePage(uint16_t) {
+    PrepareMeltScreen(0);
+    pc::FillFarWords(pc::TextMemory + TextPageBytes / 2, 0x0720, TextPageBytes / 4);
+    MeltLoad();
 }
 
-volatile bool MeltChanged;
-
+// One pass of the toolkit's melt: every byte one code point, then the copy.
 void MeltPass(uint16_t) {
-    bool changed = false;
-    for (uint16_t p = 0; p < sizeof MeltBuffer; p += 2) {
-        if (Towards(MeltBuffer[p], 0x20)) changed = true;
-        if (Towards(MeltBuffer[p + 1], 0x07)) changed = true;
-    }
-    MeltChanged = changed;
-    pc::CopyToFar(pc::TextMemory, MeltBuffer, sizeof MeltBuffer);
+    MeltStep();
+    MeltShow();
 }
 
 void WholeMelt(uint16_t) { MeltClear(); }
@@ -187,9 +174,10 @@ void Nothing(uint16_t) {}
 const Workload Workloads[] = {
     {"title frame: state, 9 bars at 15, key test", Nothing, PrepareTitle, TitleFrame, 20, PerFrame, -1},
     {"  of it DrawLevelBars (1008 cells)", Nothing, PrepareTitle, LevelBarsOnly, 20, PerFrame, -1},
-    {"fade step (256 DAC entries)", Nothing, PrepareBlackPalette, FadeStep, 20, PerFrame, -1},
+    {"fade step (256 DAC entries)", Nothing, PrepareBlackPalette, FadeStepToWhite, 20, PerFrame, -1},
     {"FadeToWhite, all 64 steps", PrepareBlackPalette, Nothing, WholeFadeToWhite, 1, InFrames, -1},
-    {"MeltClear pass (8000 bytes)", Nothing, PrepareMelt, MeltPass, 20, PerFrame, -1},
+    {"MeltClear pass, all 8000 bytes off blank", Nothing, PrepareMelt, MeltPass, 20, PerFrame, -1},
+    {"MeltClear pass, the 25 visible rows off blank", Nothing, PrepareMeltVisiblePage, MeltPass, 20, PerFrame, -1},
     {"MeltClear, 10 passes", PrepareMeltScreen, Nothing, WholeMelt, 1, InFrames, -1},
     {"info pager ScrollStep", Nothing, Nothing, PagerStep, 50, PerFrame, -1},
     {"info pager LineDown (15 steps)", PrepareLineDown, Nothing, WholeLineDown, 1, InFrames, -1},
