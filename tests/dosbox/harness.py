@@ -31,6 +31,14 @@ SKIP = 77                  # CTest SKIP_RETURN_CODE
 PROGRAMS = ("APPLY.EXE", "REQUESTR.EXE")
 DOS_NAME = re.compile(r"[A-Z0-9_-]{1,8}\.(EXE|COM)")
 
+# How each program is left from its first screen, as a key script to send again
+# and again until it has ended (Session.play_until_exit): keys that arrive while
+# it is still starting are flushed, so no one send is enough.
+WAY_OUT = {
+    "APPLY.EXE": "key Esc\nwait 70\n",                      # Esc on the title
+    "REQUESTR.EXE": "key Esc\nwait 70\nkey y\nwait 70\n",   # abort, yes
+}
+
 # Key script names -> xdotool key sequences. DOSBox (usescancodes=false) tracks the
 # shift and ctrl state from key events of their own, so a shifted character must be
 # sent as shift+KEY, not as the shifted keysym.
@@ -248,11 +256,6 @@ class Report:
         if len(self.text) != 4000 or len(self.dac) != 768:
             raise Failure("PCRUN wrote %d text bytes and %d DAC bytes"
                           % (len(self.text), len(self.dac)))
-
-    def cell(self, column, row):
-        """(character, attribute) of the 0-based cell."""
-        p = (row * 80 + column) * 2
-        return self.text[p], self.text[p + 1]
 
 
 class Session:

@@ -21,23 +21,27 @@ from collections import Counter
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-# The requester's form stands still once it has faded in, and the editor waits.
-# Start-up (the melt of DOSBox's busier screen, 64 fade steps) ends well before
-# frame 420 on both PCs; the way out is Esc, then yes.
+# Each `shot NAME.png` goes with a `screen NAME.bin` (the host's text memory at
+# that moment). The requester's form stands still once it has faded in, and the
+# panel once it has risen, each waiting for a key. Start-up (the melt of DOSBox's
+# busier screen, 64 fade steps) ends well before frame 420 on both PCs.
 SCRIPTS = {
     "REQUESTR.EXE": """\
 wait 420
 shot form.png
 screen form.bin
 key Esc
-wait 70
+wait 140
+shot panel.png
+screen panel.bin
 key y
 """,
 }
-WAY_OUT = {"REQUESTR.EXE": "key Esc\nwait 70\nkey y\nwait 70\n"}
 
 TOLERANCE = 12        # per 8-bit component
-CURSOR_LINES = (3, 4)  # ShowCursor's shape; the cursor blinks, so these lines don't count
+# The cursor blinks, so its lines don't count: ShowCursor's shape and the one a
+# mode set leaves.
+CURSOR_LINES = (3, 4, 13, 14)
 MIN_FOREGROUND = 4     # pixels of a second colour before a cell counts as having one
 
 
@@ -112,8 +116,7 @@ def compare(host_cells, dosbox_cells, text):
 def settled_picture(session, name, tries=60):
     """The shot, taken again until two in a row, half a second apart, show the same
     cell colours."""
-    path = os.path.join(session.shots, name)
-    picture = read_picture(path)
+    picture = read_picture(session.screenshot(name))
     for _ in range(tries):
         time.sleep(0.5)
         again = read_picture(session.screenshot("again-" + name))
@@ -145,39 +148,48 @@ def main():
     if run.returncode != 0:
         print("FAIL: the host runner ended with %d\n%s" % (run.returncode, run.stderr))
         return 1
-    host_picture = read_picture(os.path.join(host_dir, "form.png"))
-    text = open(os.path.join(host_dir, "form.bin"), "rb").read()
-
     steps = harness.parse_script(script, skip_screen=True)
+    shots = [arg for op, arg, _ in steps if op == "shot"]
+    dosbox_pictures = {}
     with harness.Session(args.program, exe_dir=args.dos_dir, timeout=args.timeout,
                          keep=os.path.join(out, "dosbox")) as s:
         if not s.wait_program():
-            print("FAIL: the program ended before its screen could be taken")
+            print("FAIL: the program ended before its screens could be taken")
             return 1
-        # Up to the shot as scripted; then the picture must stand still, because a
-        # busy host slows DOSBox below the 70 frames a second the script counts.
-        k = next(i for i, step in enumerate(steps) if step[0] == "shot") + 1
-        s.play(steps[:k])
-        dosbox_picture = settled_picture(s, steps[k - 1][1])
-        s.play(steps[k:])
-        s.play_until_exit(harness.parse_script(WAY_OUT[args.program]))
+        # Up to each shot as scripted; then the picture must stand still, because
+        # a busy host slows DOSBox below the 70 frames a second the script counts.
+        at = 0
+        for i, (op, arg, _) in enumerate(steps):
+            if op == "shot":
+                s.play(steps[at:i])
+                dosbox_pictures[arg] = settled_picture(s, arg)
+                at = i + 1
+        s.play(steps[at:])
+        s.play_until_exit(harness.parse_script(harness.WAY_OUT[args.program]))
         r = s.wait_exit()
         print("DOSBox: %.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))
 
-    print("host picture %dx%d, DOSBox picture %dx%d"
-          % (host_picture[0], host_picture[1], dosbox_picture[0], dosbox_picture[1]))
-    host_cells, dosbox_cells = cell_colours(host_picture), cell_colours(dosbox_picture)
-    differences = compare(host_cells, dosbox_cells, text)
-    # A screen of one colour would agree with anything; this one must not be.
-    colours = len({c for cell in host_cells for c in cell if c})
-    if colours < 3:
-        differences.append("the host's screen has only %d colours" % colours)
-    for line in differences[:40]:
-        print("FAIL:", line)
-    if len(differences) > 40:
-        print("... and %d more" % (len(differences) - 40))
-    print("%d differences; pictures in %s" % (len(differences), out))
-    return 1 if differences else 0
+    failed = False
+    for shot in shots:
+        host_picture = read_picture(os.path.join(host_dir, shot))
+        text = open(os.path.join(host_dir, os.path.splitext(shot)[0] + ".bin"), "rb").read()
+        dosbox_picture = dosbox_pictures[shot]
+        print("%s: host picture %dx%d, DOSBox picture %dx%d" % (
+            shot, host_picture[0], host_picture[1], dosbox_picture[0], dosbox_picture[1]))
+        host_cells, dosbox_cells = cell_colours(host_picture), cell_colours(dosbox_picture)
+        differences = compare(host_cells, dosbox_cells, text)
+        # A screen of one colour would agree with anything; these must not be.
+        colours = len({c for cell in host_cells for c in cell if c})
+        if colours < 3:
+            differences.append("the host's screen has only %d colours" % colours)
+        for line in differences[:40]:
+            print("FAIL: %s: %s" % (shot, line))
+        if len(differences) > 40:
+            print("... and %d more" % (len(differences) - 40))
+        print("%s: %d differences" % (shot, len(differences)))
+        failed = failed or bool(differences)
+    print("pictures in", out)
+    return 1 if failed else 0
 
 
 if __name__ == "__main__":

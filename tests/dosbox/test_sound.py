@@ -31,10 +31,6 @@ WAYS_IN = {
         ("the request form", lambda w, h, k: k >= 5, ()),
     ],
 }
-WAY_OUT = {
-    "APPLY.EXE": "key Esc\nwait 70\n",
-    "REQUESTR.EXE": "key Esc\nwait 70\nkey y\nwait 70\n",
-}
 FADE_SECONDS = 2.0      # the fade-in's 64 frames and then MusicStart, with slack
 CAPTURE_SECONDS = 4.0
 WINDOW_SECONDS = 0.25
@@ -78,7 +74,7 @@ def main():
         s.toggle_wave()
         time.sleep(CAPTURE_SECONDS)
         s.toggle_wave()
-        s.play_until_exit(harness.parse_script(WAY_OUT[args.program]))
+        s.play_until_exit(harness.parse_script(harness.WAY_OUT[args.program]))
         r = s.wait_exit()
         waves = s.wave_files()
         print("%.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))

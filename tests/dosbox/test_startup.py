@@ -26,13 +26,6 @@ SCENES = [
     ("yellow on blue", ("@echo off", "echo \x1b[1;33;44m\x1b[2J"), 1, 0x1E),
 ]
 
-# How each program is left, sent again and again until it has ended: keys that
-# arrive while it is still starting are flushed, so no one send is enough.
-WAY_OUT = {
-    "APPLY.EXE": "key Esc\nwait 70\n",                      # Esc on the title
-    "REQUESTR.EXE": "key Esc\nwait 70\nkey y\nwait 70\n",   # abort, yes
-}
-
 
 class Check:
     def __init__(self, name):
@@ -93,7 +86,7 @@ def check_melt(program, args):
                          timeout=args.timeout, keep=os.path.join(args.out, "vga"),
                          snap=args.modesnap) as s:
         s.wait_program()
-        s.play_until_exit(harness.parse_script(WAY_OUT[program]))
+        s.play_until_exit(harness.parse_script(harness.WAY_OUT[program]))
         r = s.wait_exit()
         melt = s.read("MELT")
         print("%s: %.1f s, %s" % (c.name, s.seconds, r.raw.strip().replace("\r\n", "; ")))
