@@ -11,6 +11,8 @@
 
 namespace {
 
+using session::Lines;
+
 using session::ChangeFrames;
 using session::Screen;
 using session::Session;
@@ -48,18 +50,6 @@ int RoleHighlighted(const Screen& s) {
         else EXPECT_EQ(attr, 0x08) << RoleItems[i].text;
     }
     return lit;
-}
-
-std::vector<std::string> Lines(const std::string& file) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < file.size()) {
-        size_t end = file.find("\r\n", at);
-        if (end == std::string::npos) break;
-        lines.push_back(file.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 // ---- the title -----------------------------------------------------------------

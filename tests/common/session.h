@@ -27,6 +27,20 @@ inline std::vector<uint8_t> ReadBlock(const std::string& name) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
+// The lines of a DOS text file, each without its CR LF; a last line without one
+// is left out.
+inline std::vector<std::string> Lines(const std::string& file) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < file.size()) {
+        size_t end = file.find("\r\n", at);
+        if (end == std::string::npos) break;
+        lines.push_back(file.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
 // Text memory and the display at one moment; empty when the program had ended
 // before it. Rows are text-memory rows, as the console counts them.
 struct Screen {

@@ -12,6 +12,8 @@
 
 namespace {
 
+using session::Lines;
+
 using session::CloseFrames;
 using session::Session;
 using session::SlideFrames;
@@ -23,18 +25,6 @@ std::string Fixture(const std::string& name) {
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
-}
-
-std::vector<std::string> Lines(const std::string& file) {
-    std::vector<std::string> lines;
-    size_t at = 0;
-    while (at < file.size()) {
-        size_t end = file.find("\r\n", at);
-        if (end == std::string::npos) break;
-        lines.push_back(file.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 std::vector<uint8_t> Text(uint32_t from, uint32_t n) { return {host::TextMemory() + from, host::TextMemory() + from + n}; }
