@@ -272,6 +272,8 @@ class Session:
         self.timeout = timeout
         self.work = tempfile.mkdtemp(prefix="dosbox-")
         self.keep = keep  # a dir that receives the session's files at the end
+        if keep:
+            shutil.rmtree(keep, ignore_errors=True)  # nothing of an earlier run
         self.drive = os.path.join(self.work, "c")
         self.captures = os.path.join(self.work, "captures")
         self.shots = os.path.join(self.work, "shots")
