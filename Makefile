@@ -27,6 +27,7 @@ test: dos
 
 bench: dos
 	@tests/bench/run.sh
+	@tests/bench/host_counts.sh
 
 clean:
 	rm -rf build

@@ -8,6 +8,7 @@ packages=(
   vgabios                                  # the VGA ROM fonts (8x8, 8x16)
   dosbox xvfb xdotool x11-utils imagemagick   # DOS end-to-end tests
   sox                                      # sound checks
+  valgrind                                 # the benchmark's instruction counts
   python3                                  # DOS end-to-end test harness
 )
 missing=()
