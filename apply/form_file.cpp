@@ -1,6 +1,7 @@
 // The application file: FileBaseName from the alias, then 65 lines of DOS text
 // from the answer records, each answer exactly as typed.
 #include "apply/form_file.h"
+#include "assets/boards.h"
 #include "apply/answers.h"
 #include "display/toolkit.h"
 #include "platform/console.h"
@@ -60,10 +61,10 @@ const FileLine FileLines[FileLineCount] = {
     {"Please zip this file with some of your work and upload it 2 one of our hq's,", nullptr, nullptr},
     {"name the zip file after your alias.", nullptr, nullptr},
     {nullptr, nullptr, nullptr},
-    {"Frostbyte:  +49-6221-555-01930 [WHQ]", nullptr, nullptr},
-    {"Night Owl:  +44-1632-555-01777 [EHQ]", nullptr, nullptr},
-    {"Dead Pixel: +1-212-555-PRIVATE [UHQ]", nullptr, nullptr},
-    {"Arcadia:    +46-8-555-UNLISTED [DST]", nullptr, nullptr},
+    {BoardLines[0], nullptr, nullptr},
+    {BoardLines[1], nullptr, nullptr},
+    {BoardLines[2], nullptr, nullptr},
+    {BoardLines[3], nullptr, nullptr},
     {nullptr, nullptr, nullptr},
     {" *** General Information ***", nullptr, nullptr},
     {"Alias: ", &GeneralAnswers.Alias, nullptr},

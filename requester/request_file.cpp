@@ -2,6 +2,7 @@
 // a flag as "yup"/"nope"), then a tail; any of the three may be absent.
 #include "requester/request_file.h"
 #include "requester/request_fields.h"
+#include "assets/boards.h"
 
 const char RequestFileName[] = "YOURNAME.REQ";
 con::TextFile RequestFile;
@@ -39,10 +40,10 @@ const RequestLine RequestLines[] = {
     PLAIN("SOLVERNAXiS REQUESTER 1.0 (c) 1997 SOLVERNAXiS productions"),
     PLAIN("coded by Kel Varno/SOLVERNAXiS!"),
     PLAIN("rename this file 2 <YOURNAME>.REQ and upload it 2 one of our hq's:"),
-    PLAIN("Frostbyte:  +49-6221-555-01930 [WHQ]"),
-    PLAIN("Night Owl:  +44-1632-555-01777 [EHQ]"),
-    PLAIN("Dead Pixel: +1-212-555-PRIVATE [UHQ]"),
-    PLAIN("Arcadia:    +46-8-555-UNLISTED [DST]"),
+    PLAIN(BoardLines[0]),
+    PLAIN(BoardLines[1]),
+    PLAIN(BoardLines[2]),
+    PLAIN(BoardLines[3]),
     BLANK,
     ANSWER("request from: ", Handle),
     ANSWER("board name: ", BoardName),

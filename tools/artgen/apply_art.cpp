@@ -105,10 +105,10 @@ static const char* const InfoText[] = {
     "",
     "── our boards ──",
     "",
-    "The Cold Forge     +49-211-555-0142    world hq",
-    "Nightwire          +44-161-555-0199    euro hq",
-    "Static Garden      +1-416-555-0123     usa hq",
-    "Blue Harbour       +31-20-555-0177     distro",
+    "Cold Forge         +49-6221-555-01930  world hq",
+    "Nightwire          +44-1632-555-01777  euro hq",
+    "Glasshouse         +1-212-555-PRIVATE  usa hq",
+    "Harbour            +46-8-555-UNLISTED  distro",
     "",
     "── greetings ──",
     "",
@@ -159,7 +159,7 @@ Image FarewellScreen() {
     NarrowLogo(c, 3, 5, false);
     c.Frame(9, 5, 15, 76, 1, Blue);
     c.Centre(10, "thanks for your time - we hope to read your application soon", White, 6, 75);
-    c.Centre(12, "The Cold Forge · Nightwire · Static Garden · Blue Harbour", Cyan, 6, 75);
+    c.Centre(12, "Cold Forge · Nightwire · Glasshouse · Harbour", Cyan, 6, 75);
     c.Centre(13, "our boards - the numbers are on the info page", DarkGrey, 6, 75);
     c.Text(15, 60, "┤ v1.00 ├", LightBlue);
     return c.image;

@@ -82,14 +82,14 @@ Image SentScreen() {
     c.Text(6, 55, "art: the solvernaxis crew", Grey);
     c.Text(7, 44, "rename YOURNAME.REQ 2 <yourname>.REQ", White);
     c.Text(8, 44, "and upload it 2 one of our hq's:", White);
-    const char* boards[4][3] = {{"The Cold Forge", "+49-211-555-0142", "[whq]"},
-                                {"Nightwire", "+44-161-555-0199", "[ehq]"},
-                                {"Static Garden", "+1-416-555-0123", "[uhq]"},
-                                {"Blue Harbour", "+31-20-555-0177", "[dst]"}};
+    const char* boards[4][3] = {{"Cold Forge", "+49-6221-555-01930", "[whq]"},
+                                {"Nightwire", "+44-1632-555-01777", "[ehq]"},
+                                {"Glasshouse", "+1-212-555-PRIVATE", "[uhq]"},
+                                {"Harbour", "+46-8-555-UNLISTED", "[dst]"}};
     for (int i = 0; i < 4; ++i) {
         c.Text(10 + i, 3, "\u25a0", i % 2 ? LightRed : Yellow);
         c.Text(10 + i, 5, boards[i][0], LightCyan);
-        c.Text(10 + i, 21, boards[i][1], Grey);
+        c.Text(10 + i, 19, boards[i][1], Grey);
         c.Text(10 + i, 39, boards[i][2], DarkGrey);
     }
     return c.image;
