@@ -9,6 +9,7 @@
 #include "apply/form_file.h"
 #include "apply/role_fields.h"
 #include "platform/host/machine.h"
+#include "tests/apply/session.h"
 
 namespace {
 
@@ -83,22 +84,6 @@ std::string Dir(const std::string& name) {
     return dir;
 }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void ClearAnswers() {
-    std::memset(&GeneralAnswers, 0, sizeof GeneralAnswers);
-    std::memset(&ArtistAnswers, 0, sizeof ArtistAnswers);
-    std::memset(&CoderAnswers, 0, sizeof CoderAnswers);
-    std::memset(&ComposerAnswers, 0, sizeof ComposerAnswers);
-    std::memset(&CourierAnswers, 0, sizeof CourierAnswers);
-    std::memset(&HqDistroAnswers, 0, sizeof HqDistroAnswers);
-    FileBaseName.length = 0;
-    FileCreateError = 0;
-}
-
 // Every answer of every form, filled to its field's length with text that says
 // where it belongs.
 void FillAllAnswers() {
@@ -122,30 +107,30 @@ void WriteInto(const std::string& dir) {
 }
 
 TEST(ApplicationFile, FullAnswersByteForByte) {
-    ClearAnswers();
+    session::ClearProgramState();
     FillAllAnswers();
     std::string dir = Dir("full");
     WriteInto(dir);
     EXPECT_EQ(BaseName(), "MR_X__TH");
     EXPECT_EQ(FileCreateError, 0);
-    EXPECT_EQ(ReadFile(dir + "/MR_X__TH.FRM"), ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/full.frm"));
+    EXPECT_EQ(session::ReadFile(dir + "/MR_X__TH.FRM"), session::ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/full.frm"));
 }
 
 TEST(ApplicationFile, AliasOnlyByteForByte) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(GeneralAnswers.Alias, "x");
     std::string dir = Dir("alias-only");
     WriteInto(dir);
-    EXPECT_EQ(ReadFile(dir + "/X.FRM"), ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/alias_only.frm"));
+    EXPECT_EQ(session::ReadFile(dir + "/X.FRM"), session::ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/alias_only.frm"));
 }
 
 // The layout of our own lines: lengths, the logo's characters, the board lines.
 TEST(ApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(GeneralAnswers.Alias, "x");
     std::string dir = Dir("layout");
     WriteInto(dir);
-    std::string file = ReadFile(dir + "/X.FRM");
+    std::string file = session::ReadFile(dir + "/X.FRM");
     ASSERT_GE(file.size(), 2u);
     EXPECT_EQ(file.substr(file.size() - 2), "\r\n");
     EXPECT_EQ(file.find('\x1A'), std::string::npos);
@@ -185,7 +170,7 @@ TEST(ApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
 }
 
 TEST(ApplicationFile, NoAliasNoFile) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(ArtistAnswers.Style, "something");
     std::string dir = Dir("no-alias");
     WriteInto(dir);
@@ -194,36 +179,36 @@ TEST(ApplicationFile, NoAliasNoFile) {
 }
 
 TEST(ApplicationFile, SecondExitRewritesTheSameFile) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(GeneralAnswers.Alias, "x");
     SetText(ArtistAnswers.Style, "first");
     std::string dir = Dir("rewrite");
     WriteInto(dir);
     SetText(ArtistAnswers.Style, "second");
     WriteApplicationFile();
-    std::string file = ReadFile(dir + "/X.FRM");
+    std::string file = session::ReadFile(dir + "/X.FRM");
     EXPECT_NE(file.find("\r\nStyle: second\r\n"), std::string::npos);
     EXPECT_EQ(file.find("first"), std::string::npos);
 }
 
 // A device name would send the file to the screen or nowhere; with "_" it is a file.
 TEST(ApplicationFile, DeviceAliasGivesARealFile) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(GeneralAnswers.Alias, "con");
     std::string dir = Dir("device");
     WriteInto(dir);
     EXPECT_EQ(FileCreateError, 0);
-    EXPECT_NE(ReadFile(dir + "/CON_.FRM").find("\r\nAlias: con\r\n"), std::string::npos);
+    EXPECT_NE(session::ReadFile(dir + "/CON_.FRM").find("\r\nAlias: con\r\n"), std::string::npos);
 }
 
 // "+" and "=" used to make the creation fail silently; now the file exists.
 TEST(ApplicationFile, RefusedCharactersGiveARealFile) {
-    ClearAnswers();
+    session::ClearProgramState();
     SetText(GeneralAnswers.Alias, "a+b=c");
     std::string dir = Dir("refused");
     WriteInto(dir);
     EXPECT_EQ(FileCreateError, 0);
-    EXPECT_NE(ReadFile(dir + "/A_B_C.FRM").find("\r\nAlias: a+b=c\r\n"), std::string::npos);
+    EXPECT_NE(session::ReadFile(dir + "/A_B_C.FRM").find("\r\nAlias: a+b=c\r\n"), std::string::npos);
 }
 
 }  // namespace
