@@ -1,0 +1,335 @@
+#!/usr/bin/env python3
+"""APPLY.EXE in DOSBox against the host runner, for the same keys.
+
+  typical   the typical application of the host's key script: through the intro,
+            apply, Artist, an alias and answers, Esc, Esc (the file is written),
+            Esc (the farewell). The .FRM file is byte for byte the host's, the
+            text memory left behind is the host's final screen with the message on
+            row 16, DAC entry 2 is green (0, 42, 0), the exit code is 0 and every
+            vector is as before.
+  pictures  the logo intro waiting at its prompt (mode 13h: the blurred letters,
+            the two lines and the text line) and the info pager at its end with
+            the help line in the panel, each against the host's frame at the same
+            point of one key script.
+
+DOSBox runs in real time, so the DOSBox side waits at least as long as the script
+says at each change of screen and then until the picture stands still; the intro
+is passed by watching the picture (Esc held until text mode comes, or a key once
+the prompt is up) where the host's script counts frames.
+
+usage: test_apply.py typical --host APPLY --keys typical.keys [--out DIR]
+       test_apply.py pictures --host APPLY --data apply.dat [--out DIR]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from test_screen import cell_colours, compare, near, read_picture  # noqa: E402
+
+PROGRAM = "APPLY.EXE"
+TEXT_MODE = (640, 400)
+LOGO_MODE = (320, 200)
+SCREEN_CHANGE = 64      # frames of one fade: a longer wait in a script waits for a new screen
+# The level bars move with the song over rows 9..24 of the title; the other rows
+# (0-based here) stand still once a fade has ended, on every screen of apply.
+QUIET_ROWS = tuple(range(8)) + (24,)
+SETTLE_SECONDS = 0.4    # between two looks at a screen that should stand still
+
+# The logo intro at its prompt, in logo pixel rows: the text line in entry 100,
+# which is full red only once its fade has ended, and the prompt in entry 101,
+# which pulses and so is left out of the comparison.
+TEXT_LINE_ROWS = range(160, 168)
+PROMPT_ROWS = range(192, 200)
+FULL_RED = b"\xff\x00\x00"
+
+# The data block's info page (layout.h: apply::InfoPage), 58 rows; at the end of
+# the page the window shows rows 34..57 and the panel row 0.
+INFO_PAGE_OFFSET, INFO_PAGE_ROWS, LAST_TOP_LINE = 4000, 58, 34
+
+# The host's frames for the pictures case. The intro reaches its prompt well
+# before frame 1100 (melt, reveal, 11 letters, sweep, text fade); the title and
+# the pager have faded in and the panel risen within the waits.
+PICTURES_SCRIPT = """\
+wait 1100
+shot logo.png
+key Space
+wait 200
+key Enter
+wait 250
+key End
+wait 100
+shot pager.png
+key Esc
+wait 250
+key Esc
+wait 300
+"""
+
+
+def run_host(host, script, out):
+    """Runs the host program on the script in out/host; returns that dir and the
+    final text memory."""
+    host_dir = os.path.join(out, "host")
+    os.makedirs(host_dir, exist_ok=True)
+    for name in os.listdir(host_dir):
+        os.remove(os.path.join(host_dir, name))
+    with open(os.path.join(host_dir, "session.keys"), "w") as f:
+        f.write(script)
+    run = subprocess.run([os.path.abspath(host), "--headless", "--keys", "session.keys",
+                          "--dir", ".", "--max-frames", "20000", "--screen", "final.bin"],
+                         cwd=host_dir, capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise harness.Failure("the host runner ended with %d\n%s" % (run.returncode, run.stderr))
+    with open(os.path.join(host_dir, "final.bin"), "rb") as f:
+        return host_dir, f.read()
+
+
+def settle(session, name, rows=range(25)):
+    """The text screen once two looks in a row show the same cell colours in the
+    given rows and the screen is more than a white or black fade end; None when
+    the program ended meanwhile."""
+    last = None
+    while session.running():
+        path = session.screenshot(name)
+        if not session.running() or not os.path.exists(path):
+            break
+        picture = read_picture(path)
+        if (picture[0], picture[1]) == TEXT_MODE:
+            cells = cell_colours(picture)
+            quiet = [cells[r * 80:(r + 1) * 80] for r in rows]
+            colours = {c for cell in cells for c in cell if c}
+            if quiet == last and len(colours) >= 3:
+                return picture
+            last = quiet
+        if session._deadline_left() <= 0:
+            raise harness.Failure("the screen did not stand still (%s)" % name)
+        time.sleep(SETTLE_SECONDS)
+    return None
+
+
+def play_through_screens(session, steps):
+    """Plays key script steps; a wait long enough for a new screen waits at least
+    its frames and then until the screen stands still."""
+    at = 0
+    for i, (op, _, count) in enumerate(steps):
+        if op == "wait" and count >= SCREEN_CHANGE:
+            session.play(steps[at:i])
+            until = time.monotonic() + count / harness.FRAME_HZ
+            while session.running() and time.monotonic() < until:
+                time.sleep(0.05)
+            settle(session, "step-%d.png" % i, QUIET_ROWS)
+            at = i + 1
+    session.play(steps[at:])
+
+
+def logo_rows(picture):
+    """The picture's rows as lists of logo pixels (r, g, b), a block of a picture
+    larger than 320x200 averaged into one."""
+    w, h, rgb = picture
+    scale = w // LOGO_MODE[0]
+    if w != scale * LOGO_MODE[0] or h != scale * LOGO_MODE[1]:
+        raise harness.Failure("a %dx%d picture is not the logo's" % (w, h))
+    rows = []
+    for y in range(LOGO_MODE[1]):
+        row = []
+        for x in range(LOGO_MODE[0]):
+            sums = [0, 0, 0]
+            for dy in range(scale):
+                p = ((y * scale + dy) * w + x * scale) * 3
+                for dx in range(scale):
+                    for c in range(3):
+                        sums[c] += rgb[p + 3 * dx + c]
+            row.append(bytes(v // (scale * scale) for v in sums))
+        rows.append(row)
+    return rows
+
+
+def prompt_up(rows):
+    """The intro is at its prompt once its text line shows in full red."""
+    return any(near(p, FULL_RED) for y in TEXT_LINE_ROWS for p in rows[y])
+
+
+def logo_differences(host_rows, dosbox_rows):
+    out = []
+    for y in range(LOGO_MODE[1]):
+        if y in PROMPT_ROWS:
+            continue
+        for x, (h, d) in enumerate(zip(host_rows[y], dosbox_rows[y])):
+            if not near(h, d):
+                out.append("pixel %d,%d: %s on the host, %s in DOSBox" % (x, y, h.hex(), d.hex()))
+    colours = {p for y in range(LOGO_MODE[1]) if y not in PROMPT_ROWS for p in host_rows[y]}
+    # The glow of the blur gives many reds; a plainer picture would show a fault.
+    if len(colours) < 10:
+        out.append("the host's logo has only %d colours" % len(colours))
+    return out
+
+
+def report_differences(what, differences):
+    for line in differences[:40]:
+        print("FAIL: %s: %s" % (what, line))
+    if len(differences) > 40:
+        print("... and %d more" % (len(differences) - 40))
+    print("%s: %d differences" % (what, len(differences)))
+    return bool(differences)
+
+
+def ended_well(r):
+    ok = r.rc == 0 and r.end_type == 0 and r.vectors_changed == []
+    if not ok:
+        print("FAIL: the program ended with %r" % r.raw)
+    return ok
+
+
+# ---- the typical application ----------------------------------------------------------
+
+def check_typical(args, out):
+    script = open(args.keys).read()
+    host_dir, host_screen = run_host(args.host, script, out)
+    steps = harness.parse_script(script, skip_screen=True)
+    # The script opens with Esc held through the intro and a wait for the title;
+    # in DOSBox the picture says when the intro is over.
+    if steps[0][:2] != ("hold", "Esc") or steps[1][0] != "wait":
+        raise harness.Failure("%s no longer opens with Esc held through the intro" % args.keys)
+    with harness.Session(PROGRAM, exe_dir=args.dos_dir, timeout=args.timeout,
+                         keep=os.path.join(out, "dosbox")) as s:
+        if not s.wait_program():
+            raise harness.Failure("the program ended at once")
+        s.wait_picture("the logo intro", lambda w, h, k: (w, h) == LOGO_MODE)
+        # Held, Esc repeats; the title's FlushKeyboard after its fade-in drops
+        # the repeats that come after the intro.
+        s.send("keydown", "Esc")
+        try:
+            s.wait_picture("text mode after the intro", lambda w, h, k: (w, h) == TEXT_MODE)
+        finally:
+            s.send("keyup", "Esc")
+        play_through_screens(s, steps[1:])
+        r = s.wait_exit()
+        print("DOSBox: %.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))
+        dosbox_files = {n.upper(): s.read(n) for n in os.listdir(s.drive)
+                        if n.upper().endswith(".FRM")}
+
+    failed = not ended_well(r)
+    host_files = {n.upper(): open(os.path.join(host_dir, n), "rb").read()
+                  for n in os.listdir(host_dir) if n.upper().endswith(".FRM")}
+    print("files: host %s, DOSBox %s" % (sorted(host_files), sorted(dosbox_files)))
+    if len(host_files) != 1 or sorted(host_files) != sorted(dosbox_files):
+        print("FAIL: the .FRM files differ in name or number")
+        failed = True
+    for name, data in host_files.items():
+        if dosbox_files.get(name, data) != data:
+            print("FAIL: %s differs from the host's (%d and %d bytes)"
+                  % (name, len(data), len(dosbox_files[name])))
+            failed = True
+    if host_files:
+        base = sorted(host_files)[0][:-4]
+        message = ("Now upload %s.FRM 2 one of our hq's!" % base).encode()
+        row = r.text[15 * 160:16 * 160]
+        column = (80 - len(message)) // 2        # 1-based column of the first character
+        want = b" " * (column - 1) + message
+        want += b" " * (80 - len(want))
+        if bytes(row[0::2]) != want or bytes(row[1::2]) != b"\x07" * 80:
+            print("FAIL: row 16 holds %r" % bytes(row[0::2]))
+            failed = True
+        if r.cursor != (1, 17):
+            print("FAIL: DOS goes on at %s, not at (1, 17)" % (r.cursor,))
+            failed = True
+    if r.text != host_screen:
+        rows = [y + 1 for y in range(25) if r.text[y * 160:(y + 1) * 160] != host_screen[y * 160:(y + 1) * 160]]
+        print("FAIL: the screen left behind differs from the host's in rows %s" % rows)
+        failed = True
+    if r.dac[6:9] != bytes((0, 42, 0)):
+        print("FAIL: DAC entry 2 is %s, not (0, 42, 0)" % tuple(r.dac[6:9]))
+        failed = True
+    return failed
+
+
+# ---- the intro's logo and the pager --------------------------------------------------
+
+def pager_text(data_path):
+    """The 4000 bytes the pager shows at its end: page rows 34..57, then row 0."""
+    with open(data_path, "rb") as f:
+        page = f.read()[INFO_PAGE_OFFSET:INFO_PAGE_OFFSET + INFO_PAGE_ROWS * 160]
+    return page[(LAST_TOP_LINE) * 160:] + page[:160]
+
+
+def wait_prompt(session):
+    """Looks at the intro until its prompt is up; returns the logo's rows then."""
+    while True:
+        path = session.screenshot("logo.png")
+        picture = read_picture(path)
+        if (picture[0], picture[1]) == LOGO_MODE:
+            rows = logo_rows(picture)
+            if prompt_up(rows):
+                return rows
+        if session._deadline_left() <= 0 or not session.running():
+            raise harness.Failure("the intro's prompt did not come")
+        time.sleep(0.2)
+
+
+def check_pictures(args, out):
+    host_dir, _ = run_host(args.host, PICTURES_SCRIPT, out)
+    host_logo = logo_rows(read_picture(os.path.join(host_dir, "logo.png")))
+    if not prompt_up(host_logo):
+        raise harness.Failure("the host's frame 1100 is not the intro's prompt")
+    host_pager = read_picture(os.path.join(host_dir, "pager.png"))
+    steps = harness.parse_script(PICTURES_SCRIPT)
+    after_logo = [i for i, (op, _, _) in enumerate(steps) if op == "shot"][0] + 1
+    with harness.Session(PROGRAM, exe_dir=args.dos_dir, timeout=args.timeout,
+                         keep=os.path.join(out, "dosbox")) as s:
+        if not s.wait_program():
+            raise harness.Failure("the program ended at once")
+        s.wait_picture("the logo intro", lambda w, h, k: (w, h) == LOGO_MODE)
+        dosbox_logo = wait_prompt(s)
+        # A key once the prompt is up ends the intro; the script's keys from there.
+        s.wait_picture("text mode after the intro", lambda w, h, k: (w, h) == TEXT_MODE,
+                       keys=("Space",))
+        rest = steps[after_logo + 1:]
+        shot = [i for i, (op, _, _) in enumerate(rest) if op == "shot"][0]
+        play_through_screens(s, rest[:shot])
+        dosbox_pager = settle(s, "pager.png")
+        if dosbox_pager is None:
+            raise harness.Failure("the program ended before the pager's picture")
+        play_through_screens(s, rest[shot + 1:])
+        s.play_until_exit(harness.parse_script(harness.WAY_OUT[PROGRAM]))
+        r = s.wait_exit()
+        print("DOSBox: %.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))
+
+    failed = not ended_well(r)
+    failed |= report_differences("logo", logo_differences(host_logo, dosbox_logo))
+    differences = compare(cell_colours(host_pager), cell_colours(dosbox_pager),
+                          pager_text(args.data))
+    host_colours = {c for cell in cell_colours(host_pager) for c in cell if c}
+    if len(host_colours) < 3:
+        differences.append("the host's pager has only %d colours" % len(host_colours))
+    failed |= report_differences("pager", differences)
+    return failed
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("case", choices=("typical", "pictures"))
+    p.add_argument("--host", required=True, help="the host build of apply")
+    p.add_argument("--keys", help="typical: the host's key script")
+    p.add_argument("--data", help="pictures: apply's data block")
+    p.add_argument("--dos-dir", default=harness.dos_build_dir())
+    p.add_argument("--out", default="dosbox-results")
+    p.add_argument("--timeout", type=int, default=180)
+    args = p.parse_args()
+    out = os.path.join(os.path.abspath(args.out), "apply-" + args.case)
+    harness.require_executables(args.dos_dir, (PROGRAM, "PCRUN.EXE"))
+    started = time.monotonic()
+    failed = (check_typical if args.case == "typical" else check_pictures)(args, out)
+    print("%s: %.1f s in all; session files in %s" % (args.case, time.monotonic() - started, out))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except harness.Failure as e:
+        print("FAIL:", e)
+        sys.exit(1)
