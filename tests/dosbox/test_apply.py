@@ -270,6 +270,25 @@ def wait_prompt(session):
         time.sleep(0.2)
 
 
+def line_colours(picture):
+    """Per pixel row, the colours in it."""
+    w, h, rgb = picture
+    return [{rgb[p:p + 3] for p in range(y * w * 3, (y + 1) * w * 3, 3)} for y in range(h)]
+
+
+def line_differences(host_picture, dosbox_picture):
+    """Rows of pixels whose colours do not agree: the cell colours leave a scroll
+    or a split a few scan lines off unseen; the rows of colours of text and
+    blocks do not."""
+    out = []
+    for y, (a, b) in enumerate(zip(line_colours(host_picture), line_colours(dosbox_picture))):
+        if any(not any(near(c, d) for d in b) for c in a) or \
+           any(not any(near(c, d) for c in a) for d in b):
+            out.append("pixel row %d: %s on the host, %s in DOSBox"
+                       % (y, sorted(c.hex() for c in a), sorted(c.hex() for c in b)))
+    return out
+
+
 def check_pictures(args, out):
     host_dir, _ = run_host(args.host, PICTURES_SCRIPT, out)
     host_logo = logo_rows(read_picture(os.path.join(host_dir, "logo.png")))
@@ -306,6 +325,7 @@ def check_pictures(args, out):
     if len(host_colours) < 3:
         differences.append("the host's pager has only %d colours" % len(host_colours))
     failed |= report_differences("pager", differences)
+    failed |= report_differences("pager rows of pixels", line_differences(host_pager, dosbox_pager))
     return failed
 
 
