@@ -333,8 +333,11 @@ class Session:
             raise Failure("%s failed: %s" % (" ".join(args), r.stderr.strip()))
         return r.stdout
 
-    def _deadline_left(self):
+    def deadline_left(self):
+        """Seconds left of the session's time limit."""
         return self.timeout - (time.monotonic() - self.started)
+
+    _deadline_left = deadline_left
 
     def _poll(self, what, test, step=0.05):
         while True:
@@ -343,7 +346,7 @@ class Session:
                 return value
             if self.dosbox.poll() is not None:
                 raise Failure("DOSBox ended while waiting for %s\n%s" % (what, self.dosbox_log()))
-            if self._deadline_left() <= 0:
+            if self.deadline_left() <= 0:
                 raise Failure("timed out waiting for %s" % what)
             time.sleep(step)
 
@@ -381,7 +384,7 @@ class Session:
         while not pattern.search(self.title()):
             if not self.running():
                 return False
-            if self._deadline_left() <= 0:
+            if self.deadline_left() <= 0:
                 raise Failure("timed out waiting for the program to start")
             time.sleep(0.02)
         return True
@@ -389,7 +392,7 @@ class Session:
     def wait_exit(self):
         """Waits for DOSBox to end; returns PCRUN's report."""
         try:
-            self.dosbox.wait(max(self._deadline_left(), 1))
+            self.dosbox.wait(max(self.deadline_left(), 1))
         except subprocess.TimeoutExpired:
             raise Failure("DOSBox still running after %d s\n%s"
                           % (self.timeout, self.dosbox_log())) from None
@@ -437,7 +440,7 @@ class Session:
                 return picture
             if not self.running():
                 raise Failure("DOSBox ended while waiting for %s" % what)
-            if self._deadline_left() <= 0:
+            if self.deadline_left() <= 0:
                 raise Failure("timed out waiting for %s (last picture %s)" % (what, picture))
             if keys and time.monotonic() - last_keys >= every:
                 for name in keys:
@@ -460,7 +463,7 @@ class Session:
         of a program (Esc, an answer) that must not depend on when DOSBox is ready
         for it."""
         while self.running():
-            if self._deadline_left() <= 0:
+            if self.deadline_left() <= 0:
                 raise Failure("the program did not end within %d s" % self.timeout)
             self.play(steps, stretch)
 

@@ -105,7 +105,7 @@ def settle(session, name, rows=range(25)):
             if quiet == last and len(colours) >= 3:
                 return picture
             last = quiet
-        if session._deadline_left() <= 0:
+        if session.deadline_left() <= 0:
             raise harness.Failure("the screen did not stand still (%s)" % name)
         time.sleep(SETTLE_SECONDS)
     return None
@@ -265,7 +265,7 @@ def wait_prompt(session):
             rows = logo_rows(picture)
             if prompt_up(rows):
                 return rows
-        if session._deadline_left() <= 0 or not session.running():
+        if session.deadline_left() <= 0 or not session.running():
             raise harness.Failure("the intro's prompt did not come")
         time.sleep(0.2)
 

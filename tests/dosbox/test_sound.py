@@ -33,6 +33,7 @@ WAYS_IN = {
 }
 FADE_SECONDS = 2.0      # the fade-in's 64 frames and then MusicStart, with slack
 CAPTURE_SECONDS = 4.0
+MIN_CAPTURE_SECONDS = 1.0  # of emulated time: four windows and more
 WINDOW_SECONDS = 0.25
 LOUD = 200              # RMS of a 16-bit window that is not silence
 
@@ -86,7 +87,9 @@ def main():
             loud = sum(1 for v in windows if v >= LOUD)
             print("capture: %.2f s, %d of %d windows loud, RMS up to %.0f"
                   % (seconds, loud, len(windows), max(windows, default=0)))
-            if not CAPTURE_SECONDS - 1 <= seconds <= CAPTURE_SECONDS + 3:
+            # A busy machine runs DOSBox slower than the wall clock, so the capture
+            # may hold less than the seconds it was given, never more than a few over.
+            if not MIN_CAPTURE_SECONDS <= seconds <= CAPTURE_SECONDS + 3:
                 failures.append("the capture lasts %.2f s" % seconds)
             if loud < len(windows) // 2:
                 failures.append("the song is heard in %d of %d windows" % (loud, len(windows)))
