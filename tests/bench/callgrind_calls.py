@@ -25,10 +25,10 @@ def read_profile(path):
     fn = cfn = None
     pending_calls = None
 
-    def name_of(spec):
-        m = re.match(r"\((\d+)\)(?: (.*))?$", spec)
+    def name_of(entry):
+        m = re.match(r"\((\d+)\)(?: (.*))?$", entry)
         if not m:
-            return spec
+            return entry
         key, name = m.group(1), m.group(2)
         if name is not None:
             names[key] = name
