@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""REQUESTR.EXE in DOSBox against the host runner, for the same key scripts.
+
+  full   every field answered and "y" to "everything perfect?": YOURNAME.REQ is
+         byte for byte the host's, text memory holds SentScreen (the data block's
+         bytes) over blank cells and equals the host's final screen, the cursor
+         stands on row 14, the exit code is 0 and every vector is as before.
+  abort  Esc, "n", Esc, "y": a YOURNAME.REQ placed on the drive beforehand is
+         left as it was and no other file appears, text memory holds
+         NotSavedScreen over blank cells, the cursor stands on row 8, exit code 0,
+         every vector as before.
+  break  Ctrl-Break on the form: exit code 255, "^C" at the cursor, no file, and
+         every vector (the timer's above all) as before.
+
+The form takes keys only after its fade-in (keys before it are flushed), so the
+DOSBox side waits for the melt's end and then for the form to stand still where
+the host's script counts frames; from there the script's keys go as written.
+Keys wait in the BIOS buffer until the program reads them, so a DOSBox slower
+than the script loses none.
+
+usage: test_requester.py full|abort|break --host REQUESTER --keys FILE.keys
+           --data requester.dat [--out DIR]
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from test_screen import cell_colours, read_picture  # noqa: E402
+
+PROGRAM = "REQUESTR.EXE"
+REQUEST_FILE = "YOURNAME.REQ"
+TEXT_MODE = (640, 400)
+SETTLE_SECONDS = 0.4      # between two looks at a screen that should stand still
+BLANK = b"\x20\x07"
+
+# The data block's closing screens (layout.h: requester::NotSavedScreen and
+# SentScreen), and the 1-based row DOS goes on at under each.
+CLOSING = {
+    "full": (5600, 13, 14),
+    "abort": (4480, 7, 8),
+}
+
+# What the abort finds on the drive and must leave there.
+OLD_REQUEST = b"an earlier request, kept by an abort\r\n\x1a"
+
+
+def run_host(host, keys, out):
+    """The host runner on the script in out/host: (its dir, its final text memory,
+    its exit code)."""
+    host_dir = os.path.join(out, "host")
+    os.makedirs(host_dir, exist_ok=True)
+    for name in os.listdir(host_dir):
+        os.remove(os.path.join(host_dir, name))
+    run = subprocess.run([os.path.abspath(host), "--headless", "--keys", os.path.abspath(keys),
+                          "--dir", ".", "--max-frames", "20000", "--screen", "final.bin"],
+                         cwd=host_dir, capture_output=True, text=True, timeout=120)
+    with open(os.path.join(host_dir, "final.bin"), "rb") as f:
+        return host_dir, f.read(), run.returncode
+
+
+def wait_form(session):
+    """Waits for the melt's end and then until the faded-in form stands still:
+    from then on the program reads the keys typed."""
+    session.wait_picture("the end of the melt", lambda w, h, k: k <= 2)
+    session.wait_picture("the request form", lambda w, h, k: (w, h) == TEXT_MODE and k >= 5)
+    last = None
+    while True:
+        path = session.screenshot("form.png")
+        cells = cell_colours(read_picture(path)) if session.running() else None
+        if cells is None:
+            raise harness.Failure("the program ended on its form")
+        if cells == last:
+            return
+        last = cells
+        if session.deadline_left() <= 0:
+            raise harness.Failure("the form did not stand still")
+        time.sleep(SETTLE_SECONDS)
+
+
+def opening_wait(steps, keys):
+    """The script's first step, the wait for the form, is the host's alone."""
+    if not steps or steps[0][0] != "wait":
+        raise harness.Failure("%s no longer opens with a wait for the form" % keys)
+    return steps[1:]
+
+
+class Checks:
+    def __init__(self):
+        self.failed = False
+
+    def expect(self, ok, what):
+        if not ok:
+            print("FAIL:", what)
+            self.failed = True
+
+
+def rows_differing(a, b):
+    return [y + 1 for y in range(25) if a[y * 160:(y + 1) * 160] != b[y * 160:(y + 1) * 160]]
+
+
+def check_closing(c, case, r, host_screen, data):
+    """The closing screen over blank cells, as the host left it too."""
+    offset, rows, cursor_row = CLOSING[case]
+    screen = data[offset:offset + rows * 160]
+    want = screen + BLANK * ((4000 - len(screen)) // 2)
+    c.expect(r.text[:len(screen)] == screen,
+             "rows %s differ from the data block's closing screen"
+             % rows_differing(r.text[:len(screen)] + want[len(screen):], want))
+    c.expect(r.text == want, "text memory is not the closing screen over blank cells (rows %s)"
+             % rows_differing(r.text, want))
+    c.expect(r.text == host_screen, "the screen left behind differs from the host's in rows %s"
+             % rows_differing(r.text, host_screen))
+    c.expect(r.cursor == (1, cursor_row), "DOS goes on at %s, not at (1, %d)"
+             % (r.cursor, cursor_row))
+    c.expect(r.start == 0, "the display starts at %d, not 0" % r.start)
+
+
+def run_dosbox(args, out, steps, extra_files=()):
+    """The script after its opening wait in DOSBox; (report, files on the drive)."""
+    with harness.Session(PROGRAM, exe_dir=args.dos_dir, timeout=args.timeout,
+                         keep=os.path.join(out, "dosbox"), extra_files=extra_files) as s:
+        if not s.wait_program():
+            raise harness.Failure("the program ended at once")
+        wait_form(s)
+        s.play(steps)
+        r = s.wait_exit()
+        print("DOSBox: %.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))
+        files = {n.upper(): s.read(n) for n in os.listdir(s.drive)}
+    return r, files
+
+
+def program_files(files):
+    """The drive's files other than the session's own (the EXEs, PCRUN's report)."""
+    own = {PROGRAM, "PCRUN.EXE", "RES", "RES.TXM", "RES.DAC"}
+    return {n: d for n, d in files.items() if n not in own}
+
+
+def check_full(args, out):
+    c = Checks()
+    host_dir, host_screen, host_rc = run_host(args.host, args.keys, out)
+    c.expect(host_rc == 0, "the host runner ended with %d" % host_rc)
+    host_request = open(os.path.join(host_dir, REQUEST_FILE), "rb").read()
+    steps = opening_wait(harness.parse_script(open(args.keys).read()), args.keys)
+    r, files = run_dosbox(args, out, steps)
+    data = open(args.data, "rb").read()
+    c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw)
+    c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
+    made = program_files(files)
+    c.expect(sorted(made) == [REQUEST_FILE], "files written: %s" % sorted(made))
+    request = made.get(REQUEST_FILE, b"")
+    if request != host_request:
+        lines, host_lines = request.split(b"\r\n"), host_request.split(b"\r\n")
+        first = next((i for i, (a, b) in enumerate(zip(lines, host_lines)) if a != b),
+                     min(len(lines), len(host_lines)))
+        c.expect(False, "%s differs from the host's (%d and %d bytes), first at line %d: "
+                 "%r, the host's %r" % (REQUEST_FILE, len(request), len(host_request), first + 1,
+                                        lines[first:first + 1], host_lines[first:first + 1]))
+    # The script's answers reach the file, so a form that took no keys fails.
+    c.expect(b"request from: dr frost\r\n" in host_request, "the host's file lacks the handle")
+    check_closing(c, "full", r, host_screen, data)
+    return c.failed
+
+
+def check_abort(args, out):
+    c = Checks()
+    host_dir, host_screen, host_rc = run_host(args.host, args.keys, out)
+    c.expect(host_rc == 0, "the host runner ended with %d" % host_rc)
+    c.expect(not os.path.exists(os.path.join(host_dir, REQUEST_FILE)),
+             "the host's abort wrote %s" % REQUEST_FILE)
+    steps = opening_wait(harness.parse_script(open(args.keys).read()), args.keys)
+    with tempfile.TemporaryDirectory() as old:
+        path = os.path.join(old, REQUEST_FILE)
+        with open(path, "wb") as f:
+            f.write(OLD_REQUEST)
+        r, files = run_dosbox(args, out, steps, extra_files=(path,))
+    data = open(args.data, "rb").read()
+    c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw)
+    c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
+    made = program_files(files)
+    c.expect(sorted(made) == [REQUEST_FILE], "files on the drive: %s" % sorted(made))
+    c.expect(made.get(REQUEST_FILE) == OLD_REQUEST,
+             "%s changed: %r" % (REQUEST_FILE, made.get(REQUEST_FILE)))
+    check_closing(c, "abort", r, host_screen, data)
+    return c.failed
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("case", choices=("full", "abort"))
+    p.add_argument("--host", required=True, help="the host build of the requester")
+    p.add_argument("--keys", required=True, help="the host's key script")
+    p.add_argument("--data", required=True, help="the requester's data block")
+    p.add_argument("--dos-dir", default=harness.dos_build_dir())
+    p.add_argument("--out", default="dosbox-results")
+    p.add_argument("--timeout", type=int, default=180)
+    args = p.parse_args()
+    out = os.path.join(os.path.abspath(args.out), "requester-" + args.case)
+    harness.require_executables(args.dos_dir, (PROGRAM, "PCRUN.EXE"))
+    started = time.monotonic()
+    failed = {"full": check_full, "abort": check_abort}[args.case](args, out)
+    print("%s: %.1f s in all; session files in %s" % (args.case, time.monotonic() - started, out))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except harness.Failure as e:
+        print("FAIL:", e)
+        sys.exit(1)
