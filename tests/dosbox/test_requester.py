@@ -9,8 +9,15 @@
          left as it was and no other file appears, text memory holds
          NotSavedScreen over blank cells, the cursor stands on row 8, exit code 0,
          every vector as before.
-  break  Ctrl-Break on the form: exit code 255, "^C" at the cursor, no file, and
-         every vector (the timer's above all) as before.
+  break  Ctrl-Break on the form: exit code 255, the host's screen with "^C" at the
+         field, no file, and every vector (the timer's above all) as before.
+         SCANLOG first shows what the harness's Ctrl-Break becomes in this DOSBox:
+         Ctrl down, then the Pause key's E1h 1Dh 45h, must reach the keyboard
+         controller. DOSBox 0.74's BIOS raises no INT 1Bh for it (its INT 09h
+         leaves Ctrl+Pause unhandled and has no Ctrl-Break at all), so there the
+         program must go on as if nothing was typed and leave with its own keys,
+         and the case is skipped, never passed; a DOSBox whose BIOS raises INT 1Bh
+         gets the program checked.
 
 The form takes keys only after its fade-in (keys before it are flushed), so the
 DOSBox side waits for the melt's end and then for the form to stand still where
@@ -18,8 +25,10 @@ the host's script counts frames; from there the script's keys go as written.
 Keys wait in the BIOS buffer until the program reads them, so a DOSBox slower
 than the script loses none.
 
-usage: test_requester.py full|abort|break --host REQUESTER --keys FILE.keys
+usage: test_requester.py full|abort --host REQUESTER --keys FILE.keys
            --data requester.dat [--out DIR]
+       test_requester.py break --host REQUESTER --keys FILE.keys --scanlog SCANLOG.COM
+           [--out DIR]
 """
 import argparse
 import os
@@ -189,12 +198,86 @@ def check_abort(args, out):
     return c.failed
 
 
+# ---- Ctrl-Break ----------------------------------------------------------------------
+
+CTRL_PAUSE = bytes((0x1D, 0xE1, 0x1D, 0x45))   # Ctrl made, then the Pause key's make
+RAISED_1B, KEY_WORD = 0xBB, 0xEE                # SCANLOG's marks
+
+
+def keyboard_path(args, out):
+    """The harness's CtrlBreak as SCANLOG sees it: (the controller's bytes, the
+    number of INT 1Bh the BIOS raised, the key words)."""
+    with harness.Session(args.scanlog, exe_dir=args.dos_dir, timeout=args.timeout,
+                         keep=os.path.join(out, "scanlog")) as s:
+        if not s.wait_program():
+            raise harness.Failure("SCANLOG ended before the keys")
+        s.play(harness.parse_script("wait 35\nkey CtrlBreak\nkey Esc\n"))
+        s.wait_exit()
+        log = s.read("SCANS.BIN")
+    scans, words, raised, at = bytearray(), [], 0, 0
+    while at < len(log):
+        if log[at] == KEY_WORD:
+            words.append(int.from_bytes(log[at + 1:at + 3], "little"))
+            at += 3
+            continue
+        if log[at] == RAISED_1B:
+            raised += 1
+        else:
+            scans.append(log[at])
+        at += 1
+    print("SCANLOG: controller %s, INT 1Bh %d times, key words %s"
+          % (scans.hex(" "), raised, " ".join("%04X" % w for w in words)))
+    return bytes(scans), raised, words
+
+
+def check_break(args, out):
+    c = Checks()
+    host_dir, host_screen, host_rc = run_host(args.host, args.keys, out)
+    c.expect(host_rc == 255, "the host runner ended with %d, not 255" % host_rc)
+    c.expect(os.listdir(host_dir) == ["final.bin"], "the host's run left %s" % os.listdir(host_dir))
+    c.expect(any(b"^C" in host_screen[y * 160:(y + 1) * 160:2] for y in range(25)),
+             "no ^C on the host's screen")
+    scans, raised, words = keyboard_path(args, out)
+    c.expect(CTRL_PAUSE in scans, "Ctrl+Pause did not reach DOSBox's keyboard controller")
+    c.expect(words[-1:] == [0x011B], "SCANLOG did not end with Esc")
+    steps = opening_wait(harness.parse_script(open(args.keys).read()), args.keys)
+    with harness.Session(PROGRAM, exe_dir=args.dos_dir, timeout=args.timeout,
+                         keep=os.path.join(out, "dosbox")) as s:
+        if not s.wait_program():
+            raise harness.Failure("the program ended at once")
+        wait_form(s)
+        s.play(steps)
+        still_on_form = s.running()
+        if still_on_form and not raised:
+            s.play_until_exit(harness.parse_script(harness.WAY_OUT[PROGRAM]))
+        r = s.wait_exit()
+        print("DOSBox: %.1f s, %s" % (s.seconds, r.raw.strip().replace("\r\n", "; ")))
+        files = program_files({n.upper(): s.read(n) for n in os.listdir(s.drive)})
+    c.expect(r.vectors_changed == [], "vectors changed: %s" % r.vectors_changed)
+    if raised:
+        c.expect(r.rc == 255 and r.end_type == 0, "ended with %r, not exit code 255" % r.raw)
+        c.expect(files == {}, "files written: %s" % sorted(files))
+        c.expect(r.text == host_screen, "the screen left behind differs from the host's in rows %s"
+                 % rows_differing(r.text, host_screen))
+        return c.failed
+    # No Ctrl-Break reached the program: it took the keys after it as typed and
+    # went on to its own way out.
+    c.expect(still_on_form, "the program ended after a Ctrl-Break DOSBox never raised: %r" % r.raw)
+    c.expect(r.rc == 0 and r.end_type == 0, "ended with %r, not exit code 0" % r.raw)
+    if c.failed:
+        return True
+    print("SKIP: DOSBox's BIOS raised no INT 1Bh for Ctrl+Pause, so no Ctrl-Break reached "
+          "the program; its Ctrl-Break exit is tested on the host PC")
+    return None
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("case", choices=("full", "abort"))
+    p.add_argument("case", choices=("full", "abort", "break"))
     p.add_argument("--host", required=True, help="the host build of the requester")
     p.add_argument("--keys", required=True, help="the host's key script")
-    p.add_argument("--data", required=True, help="the requester's data block")
+    p.add_argument("--data", help="full, abort: the requester's data block")
+    p.add_argument("--scanlog", help="break: SCANLOG.COM")
     p.add_argument("--dos-dir", default=harness.dos_build_dir())
     p.add_argument("--out", default="dosbox-results")
     p.add_argument("--timeout", type=int, default=180)
@@ -202,9 +285,13 @@ def main():
     out = os.path.join(os.path.abspath(args.out), "requester-" + args.case)
     harness.require_executables(args.dos_dir, (PROGRAM, "PCRUN.EXE"))
     started = time.monotonic()
-    failed = {"full": check_full, "abort": check_abort}[args.case](args, out)
+    if args.case == "break" and not (args.scanlog and os.path.isfile(args.scanlog)):
+        raise harness.Failure("SCANLOG.COM not found: %s" % args.scanlog)
+    if args.case != "break" and not args.data:
+        raise harness.Failure("--data is needed")
+    failed = {"full": check_full, "abort": check_abort, "break": check_break}[args.case](args, out)
     print("%s: %.1f s in all; session files in %s" % (args.case, time.monotonic() - started, out))
-    return 1 if failed else 0
+    return harness.SKIP if failed is None else 1 if failed else 0
 
 
 if __name__ == "__main__":
