@@ -193,7 +193,7 @@ def check_abort(args, out):
     made = program_files(files)
     c.expect(sorted(made) == [REQUEST_FILE], "files on the drive: %s" % sorted(made))
     c.expect(made.get(REQUEST_FILE) == OLD_REQUEST,
-             "%s changed: %r" % (REQUEST_FILE, made.get(REQUEST_FILE)))
+             "%s changed: %r" % (REQUEST_FILE, (made.get(REQUEST_FILE) or b"")[:80]))
     check_closing(c, "abort", r, host_screen, data)
     return c.failed
 
