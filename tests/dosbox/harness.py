@@ -495,3 +495,19 @@ class Session:
                 self.send("keyup", arg)
             elif op == "shot":
                 self.screenshot(arg)
+
+
+def report(failures):
+    """Prints each failure; the case's exit code."""
+    for f in failures:
+        print("FAIL:", f)
+    return 1 if failures else 0
+
+
+def run_case(main):
+    """Runs a case's main and exits with its code, or with 1 and the failure."""
+    try:
+        sys.exit(main())
+    except Failure as e:
+        print("FAIL:", e)
+        sys.exit(1)

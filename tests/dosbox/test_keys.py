@@ -81,14 +81,8 @@ def main():
         failures.append("the log does not end with Esc")
     if r.rc != 0 or r.vectors_changed:
         failures.append("KEYLOG ended with %r" % r.raw)
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return harness.report(failures)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except harness.Failure as e:
-        print("FAIL:", e)
-        sys.exit(1)
+    harness.run_case(main)

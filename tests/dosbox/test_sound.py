@@ -95,14 +95,8 @@ def main():
                 failures.append("the song is heard in %d of %d windows" % (loud, len(windows)))
     if r.rc != 0 or r.end_type != 0 or r.vectors_changed:
         failures.append("the program ended with %r" % r.raw)
-    for f in failures:
-        print("FAIL:", f)
-    return 1 if failures else 0
+    return harness.report(failures)
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except harness.Failure as e:
-        print("FAIL:", e)
-        sys.exit(1)
+    harness.run_case(main)

@@ -123,8 +123,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except harness.Failure as e:
-        print("FAIL:", e)
-        sys.exit(1)
+    harness.run_case(main)
