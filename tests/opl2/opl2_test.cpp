@@ -179,6 +179,17 @@ TEST(Opl2Envelope, AttackTimesFollowTheRate) {
     }
 }
 
+// Samples until the carrier of channel 0 has decayed to silence (env 511).
+double SamplesUntilCarrierSilent(opl2::Chip& chip) {
+    size_t n = 0;
+    int16_t x;
+    while (chip.op[1].env < 511 && n < 10000000) {
+        opl2::Generate(chip, &x, 1);
+        n++;
+    }
+    return double(n);
+}
+
 TEST(Opl2Envelope, RateScalingShortensHighNotes) {
     // The key code (block and F-number bit 9) adds to the rate in full with
     // KSR, a quarter of it without.
@@ -189,13 +200,7 @@ TEST(Opl2Envelope, RateScalingShortensHighNotes) {
         Write(chip, 0x23, ksr ? 0x11 : 0x01);  // percussive, MULT 1
         Write(chip, 0x63, 0xF4);
         Write(chip, 0x83, 0xF4);
-        size_t n = 0;
-        int16_t x;
-        while (chip.op[1].env < 511 && n < 10000000) {
-            Generate(chip, &x, 1);
-            n++;
-        }
-        return double(n);
+        return SamplesUntilCarrierSilent(chip);
     };
     // Key code 15: rate 4*4+15 = 31 against 4*4+3 = 19, three octaves of rate.
     EXPECT_NEAR(decayTime(false) / decayTime(true), 8.0, 0.4);
@@ -211,13 +216,7 @@ TEST(Opl2Envelope, NoteSelectPicksTheKeyCodeBit) {
         Write(chip, 0x23, 0x11);              // KSR, percussive
         Write(chip, 0x63, 0xF4);
         Write(chip, 0x83, 0xF4);
-        size_t n = 0;
-        int16_t x;
-        while (chip.op[1].env < 511 && n < 10000000) {
-            Generate(chip, &x, 1);
-            n++;
-        }
-        return double(n);
+        return SamplesUntilCarrierSilent(chip);
     };
     // Key code 8 or 9: rates 24 and 25, which step on 4 and 5 of 8 slots.
     EXPECT_NEAR(decayTime(false) / decayTime(true), 1.25, 0.02);
