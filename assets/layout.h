@@ -2,11 +2,12 @@
 // offset is a multiple of 16, so a piece is reached as its own segment, offset 0.
 #pragma once
 #include <stdint.h>
+#include "replay/hsc_format.h"
 
 namespace layout {
 
 const uint16_t RowBytes = 160;
-const uint32_t SongBytes = 21184;
+const uint32_t SongBytes = hsc::SongBytes;
 
 // apply: nine screens and the song (60,864 bytes), then the logo glyphs, their
 // letter table and the five field counts.

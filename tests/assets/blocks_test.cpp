@@ -72,13 +72,11 @@ TEST(Blocks, GlyphsLetterTableAndFieldCounts) {
     }
 }
 
-TEST(Blocks, SilentSongHasTheLayout) {
-    std::vector<uint8_t> song = SilentSong();
-    ASSERT_EQ(song.size(), 21184u);
+TEST(Blocks, TheSongCheckWantsItsSizeAndZeroTail) {
+    std::vector<uint8_t> song;
+    std::string readError;
+    ASSERT_TRUE(ReadSong(DATA_DIR "/groupsong.hsc", song, readError)) << readError;
     EXPECT_TRUE(CheckSong(song).empty());
-    EXPECT_EQ(song[1536], 0);      // first order: pattern 0
-    EXPECT_EQ(song[1536 + 16], 16);
-    EXPECT_EQ(song[1536 + 17], 0xFF);
     song[21183] = 1;
     EXPECT_FALSE(CheckSong(song).empty());
     std::string error;

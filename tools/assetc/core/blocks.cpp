@@ -8,22 +8,6 @@ namespace assetc {
 
 namespace la = layout::apply;
 
-// The module: 128 instruments of 12 bytes, an order list of 51 bytes, 17 patterns
-// of 64 rows x 9 channels x 2 bytes; then padding to the song's size.
-const uint32_t InstrumentBytes = 128 * 12;
-const uint32_t OrderBytes = 51;
-const uint32_t PatternCount = 17;
-const uint32_t PatternBytes = 64 * 9 * 2;
-static_assert(InstrumentBytes + OrderBytes + PatternCount * PatternBytes + 13 == layout::SongBytes,
-              "the song's layout fills its bytes up to the 13 zero bytes at its end");
-
-std::vector<uint8_t> SilentSong() {
-    std::vector<uint8_t> song(layout::SongBytes, 0);
-    // Every pattern once, then the end mark; empty patterns play no note.
-    for (uint32_t i = 0; i < OrderBytes; ++i) song[InstrumentBytes + i] = i < PatternCount ? uint8_t(i) : 0xFF;
-    return song;
-}
-
 bool ReadSong(const std::string& path, std::vector<uint8_t>& song, std::string& error) {
     std::string bytes;
     if (!ReadFile(path, bytes)) {

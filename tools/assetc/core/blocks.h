@@ -7,9 +7,7 @@
 
 namespace assetc {
 
-// A module of the song's layout with no note in it: the build's stand-in until
-// the song's own target exists.
-std::vector<uint8_t> SilentSong();
+// The song as the score compiler wrote it; false, with a reason, unless it has the song's size.
 bool ReadSong(const std::string& path, std::vector<uint8_t>& song, std::string& error);
 
 std::vector<uint8_t> BuildApplyBlock(const Assets& assets, const std::vector<uint8_t>& song);

@@ -207,7 +207,7 @@ std::vector<std::string> CheckSong(const std::vector<uint8_t>& song) {
                            std::to_string(layout::SongBytes));
         return messages;
     }
-    for (uint32_t i = layout::SongBytes - 13; i < layout::SongBytes; ++i)
+    for (uint32_t i = hsc::ModuleBytes; i < layout::SongBytes; ++i)
         if (song[i]) messages.push_back("GroupSong byte " + std::to_string(i) + ": expected 0 (the 13 bytes after the module)");
     return messages;
 }

@@ -33,12 +33,12 @@ static bool WriteIfChanged(const std::string& path, const std::string& contents)
 }
 
 static int Build(const std::string& assetsDir, const std::vector<std::string>& args) {
-    if (args.size() < 2 || args.size() > 3) return Report({"usage: build DATA_DIR [SONG.hsc]"});
+    if (args.size() != 3) return Report({"usage: build DATA_DIR SONG.hsc"});
     Assets assets;
     if (!LoadChecked(assetsDir, assets)) return 1;
-    std::vector<uint8_t> song = SilentSong();
+    std::vector<uint8_t> song;
     std::string error;
-    if (args.size() == 3 && !ReadSong(args[2], song, error)) return Report({error});
+    if (!ReadSong(args[2], song, error)) return Report({error});
     if (Report(CheckSong(song))) return 1;
     std::vector<uint8_t> applyBlock = BuildApplyBlock(assets, song);
     std::vector<uint8_t> requesterBlock = BuildRequesterBlock(assets, song);
