@@ -328,18 +328,24 @@ TEST(Opl2Connection, AdditiveSumsBothOperators) {
     EXPECT_NEAR(Rms(fm), Rms(c), Rms(c) * 0.05);  // still one operator's level
 }
 
+// One second of channel 0's modulator alone (additive, carrier silent) with the
+// given feedback.
+std::vector<int16_t> ModulatorAlone(int fb) {
+    Chip chip;
+    Reset(chip);
+    SetOperator(chip, ModulatorSlot(0), 0x21, 0x00, 0xF0, 0x0F);
+    SetOperator(chip, CarrierSlot(0), 0x21, 0x00, 0x00, 0x0F);
+    Write(chip, 0xC0, uint8_t(fb << 1 | 1));
+    KeyOn(chip, 0, 580, 4);
+    return Render(chip, 49716);
+}
+
 TEST(Opl2Connection, FeedbackAddsOvertonesToTheModulator) {
     // Modulator alone (additive, carrier silent): a pure sine without feedback,
     // brighter with each feedback step.
     double previous = -1;
     for (int fb = 0; fb <= 7; fb++) {
-        Chip chip;
-        Reset(chip);
-        SetOperator(chip, ModulatorSlot(0), 0x21, 0x00, 0xF0, 0x0F);
-        SetOperator(chip, CarrierSlot(0), 0x21, 0x00, 0x00, 0x0F);
-        Write(chip, 0xC0, uint8_t(fb << 1 | 1));
-        KeyOn(chip, 0, 580, 4);
-        std::vector<int16_t> s = Render(chip, 49716);
+        std::vector<int16_t> s = ModulatorAlone(fb);
         double h = OvertoneShare(s, NativeRate, ChipHz(580, 4, 1));
         if (fb == 0) {
             EXPECT_LT(h, 0.01);
@@ -356,13 +362,7 @@ TEST(Opl2Connection, FeedbackAddsOvertonesToTheModulator) {
 // directly, fed back by the mean of its last two outputs as on the chip.
 TEST(Opl2Connection, FeedbackDepthsAreTheModulationIndices) {
     for (int fb = 1; fb <= 4; fb++) {
-        Chip chip;
-        Reset(chip);
-        SetOperator(chip, ModulatorSlot(0), 0x21, 0x00, 0xF0, 0x0F);
-        SetOperator(chip, CarrierSlot(0), 0x21, 0x00, 0x00, 0x0F);
-        Write(chip, 0xC0, uint8_t(fb << 1 | 1));
-        KeyOn(chip, 0, 580, 4);
-        std::vector<int16_t> s = Render(chip, 49716);
+        std::vector<int16_t> s = ModulatorAlone(fb);
 
         double beta = M_PI / 16 * (1 << (fb - 1));
         std::vector<int16_t> ideal(s.size());
