@@ -18,6 +18,7 @@ void pc_interrupt(uint32_t n, pc::Regs* r);
 void pc_timer_entry();
 void pc_break_entry();
 void pc_ignore_entry();
+void pc_fail_entry();
 }
 
 namespace pc {
@@ -135,7 +136,7 @@ Vector Ours(void (*entry)()) { return Vector{uint16_t(Near(reinterpret_cast<cons
 
 bool TimerHooked = false;
 bool BreakHooked = false;
-Vector BreakPrevious, CtrlCPrevious;
+Vector BreakPrevious, CtrlCPrevious, CriticalPrevious;
 
 const uint8_t MaxExitHooks = 8;
 void (*ExitHooks[MaxExitHooks])();
@@ -163,8 +164,10 @@ void HookBreak(void (*handler)()) {
     if (BreakHooked) return;
     BreakPrevious = GetVector(0x1B);
     CtrlCPrevious = GetVector(0x23);
+    CriticalPrevious = GetVector(0x24);
     SetVector(0x1B, Ours(pc_break_entry));
     SetVector(0x23, Ours(pc_ignore_entry));
+    SetVector(0x24, Ours(pc_fail_entry));
     BreakHooked = true;
 }
 
@@ -172,6 +175,7 @@ void UnhookBreak() {
     if (!BreakHooked) return;
     SetVector(0x1B, BreakPrevious);
     SetVector(0x23, CtrlCPrevious);
+    SetVector(0x24, CriticalPrevious);
     BreakHooked = false;
 }
 

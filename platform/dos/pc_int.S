@@ -139,6 +139,15 @@ HOOK_ENTRY pc_break_entry, pc_break_handler, break_busy, break_stack_top, break_
 pc_ignore_entry:
         iret
 
+// INT 24h while the break hook is in: a disk that fails (write-protected, not
+// ready) answers "fail" to DOS at once, so the call returns its error to us
+// instead of asking "Abort, Retry, Fail?" over our screen - an abort there
+// would end the program without its exit hooks, the timer hook still in.
+        .globl  pc_fail_entry
+pc_fail_entry:
+        movb    $3, %al
+        iret
+
         .data
 timer_busy:     .byte 0
 break_busy:     .byte 0
