@@ -7,6 +7,7 @@ namespace con {
 
 namespace {
 const uint8_t Columns = 80;
+const uint16_t AccessDenied = 5;
 const uint8_t Rows = 25;
 
 uint8_t Attr = 0x07;
@@ -197,8 +198,20 @@ void TextMode80x25() {
 uint16_t FileCreate(TextFile& f, const char* name) {
     f.open = false;
     uint16_t error = pc::DosCreate(name, f.handle);
-    if (error == 0) f.open = true;
-    return error;
+    if (error) return error;
+    // DOS opens a device for any name that is a driver's, whatever the extension
+    // (NUL.FRM, EMMXXXX0.FRM): the text would go to the device, not into a file.
+    // Such a name is refused as a file DOS will not create.
+    pc::Regs r = {};
+    r.ax = 0x4400;
+    r.bx = f.handle;
+    pc::Interrupt(0x21, r);
+    if (!(r.flags & pc::CarryFlag) && (r.dx & 0x80)) {
+        pc::DosClose(f.handle);
+        return AccessDenied;
+    }
+    f.open = true;
+    return 0;
 }
 
 void FileWrite(TextFile& f, const char* s) {

@@ -77,6 +77,15 @@ void ResetDos() {
 
 uint64_t DiskFreeBytes() { return DiskFree; }
 
+bool DeviceInformation(uint16_t handle, uint16_t& info) {
+    auto it = Open.find(handle);
+    if (it == Open.end()) return false;
+    // A device: bit 7, and for CON the console input and output bits; a file on
+    // drive C: the drive number.
+    info = it->second.fd < 0 ? uint16_t(it->second.console ? 0x80D3 : 0x8084) : 0x0002;
+    return true;
+}
+
 }  // namespace host
 
 namespace pc {

@@ -42,6 +42,9 @@ struct FramesExhausted {};
 void ResetVga();
 void ResetKeyboard();
 void ResetDos();
+// INT 21h AX=4400h: the device information word of an open handle; false for a
+// handle that is not open. Bit 7 set: a device, not a file.
+bool DeviceInformation(uint16_t handle, uint16_t& info);
 void ResetOpl();
 void ResetServices();
 void TimerTick();                          // INT 08h: the INT 1Ch hook

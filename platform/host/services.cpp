@@ -87,6 +87,15 @@ void Int21(pc::Regs& r) {
             }
             break;
         case 0x30: r.ax = 0x1606; r.bx = 0; r.cx = 0; break;  // DOS 6.22
+        case 0x44:  // IOCTL: only "get device information" is asked for
+            if (r.ax == 0x4400 && DeviceInformation(r.bx, r.dx)) {
+                r.ax = r.dx;
+                r.flags &= uint16_t(~pc::CarryFlag);
+            } else {
+                r.ax = r.ax == 0x4400 ? 6 : 1;  // invalid handle, invalid function
+                r.flags |= pc::CarryFlag;
+            }
+            break;
         case 0x4C: pc::Exit(uint8_t(r.ax));
         default: Unemulated("INT 21h", r.ax);
     }

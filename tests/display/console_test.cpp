@@ -1,6 +1,9 @@
 // The console on the emulated PC: writes at the cursor, wrapping and scrolling,
 // colours, extended keys and Ctrl-Break.
 #include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include "platform/console.h"
 #include "platform/host/machine.h"
@@ -108,6 +111,32 @@ TEST(Console, CtrlBreakIsIgnoredWhenOff) {
     EXPECT_EQ(con::ReadKey(), 0);
     EXPECT_EQ(con::ReadKey(), 'x');
     con::SetCheckBreak(true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ConsoleFiles, ANameThatDosTakesForADeviceIsNoFile) {
+    host::MachineOptions o;
+    o.dosDir = std::string(BUILD_DIR) + "/test-out/console-files";
+    ASSERT_EQ(std::system(("rm -rf '" + o.dosDir + "' && mkdir -p '" + o.dosDir + "'").c_str()), 0);
+    static const uint8_t block[16] = {};
+    host::Reset(o, block, sizeof block);
+    struct Case { const char* name; uint16_t error; };
+    const Case cases[] = {{"NUL.FRM", 5}, {"CON", 5}, {"AUX.REQ", 5}, {"PLAIN.FRM", 0}};
+    for (auto c : cases) {
+        con::TextFile f;
+        EXPECT_EQ(con::FileCreate(f, c.name), c.error) << c.name;
+        EXPECT_EQ(f.open, c.error == 0) << c.name;
+        if (f.open) {
+            con::FileWrite(f, "text");
+            con::FileWriteLn(f);
+            con::FileClose(f);
+        }
+    }
+    std::ifstream in(o.dosDir + "/PLAIN.FRM", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "text\r\n");
 }
 
 }  // namespace
