@@ -214,23 +214,23 @@ uint16_t FileCreate(TextFile& f, const char* name) {
     return 0;
 }
 
-void FileWrite(TextFile& f, const char* s) {
-    uint16_t n = 0;
-    while (s[n]) n++;
+// One write and its check: an error ends the program, and so does a short
+// count, which is how DOS says the disk is full.
+static void WriteChecked(TextFile& f, const void* p, uint16_t n) {
     if (n == 0) return;
     uint16_t written = 0;
-    uint16_t error = pc::DosWrite(f.handle, s, n, written);
+    uint16_t error = pc::DosWrite(f.handle, p, n, written);
     if (error) IoError(error);
     if (written < n) IoError(101);
 }
 
-void FileWriteText(TextFile& f, const uint8_t* text) {
-    if (text[0] == 0) return;
-    uint16_t written = 0;
-    uint16_t error = pc::DosWrite(f.handle, text + 1, text[0], written);
-    if (error) IoError(error);
-    if (written < text[0]) IoError(101);
+void FileWrite(TextFile& f, const char* s) {
+    uint16_t n = 0;
+    while (s[n]) n++;
+    WriteChecked(f, s, n);
 }
+
+void FileWriteText(TextFile& f, const uint8_t* text) { WriteChecked(f, text + 1, text[0]); }
 
 void FileWriteLn(TextFile& f) { FileWrite(f, "\r\n"); }
 
