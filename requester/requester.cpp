@@ -19,6 +19,14 @@ const uint16_t FormStartAddress = FormRowOffset * 80;
 const uint16_t HeaderBytes = FormRowOffset * layout::RowBytes;
 const uint16_t FormBytes = 25 * layout::RowBytes;
 
+// Whatever way the program ends (Ctrl-Break included), DOS goes on with the
+// display starting at the top of text memory and no panel, where its cursor is.
+void RestoreDisplayLayout() {
+    SetStartAddress(0);
+    SplitScanLine = LastScanLine;
+    ApplySplitScanLine();
+}
+
 void ClearAnswers() {
     for (uint8_t n = 1; n <= RequestFieldCount; n++) {
         const RequestField& field = RequestFields[n];
@@ -40,6 +48,7 @@ void RequesterStartUp() {
     SavePalette();
     BlackoutPalette();
     SetStartAddress(FormStartAddress);
+    pc::AtExit(RestoreDisplayLayout);
     pc::CopyFar(pc::TextMemory, pc::DataAt(layout::requester::HeaderStrip), HeaderBytes);
     pc::CopyFar(pc::TextMemory + HeaderBytes, pc::DataAt(layout::requester::RequestFormScreen), FormBytes);
     FadeInToSaved();

@@ -29,6 +29,10 @@ TEST(CtrlBreak, EndsWith255AfterTheSongAndTheHooksAreGone) {
     EXPECT_EQ(host::Vga().cursorRow + 1, 13);
     EXPECT_EQ(host::Vga().cursorColumn + 1, 1);
     EXPECT_EQ(host::BiosKeysWaiting(), 0u);
+    // The display starts at the top of text memory again, with no panel, so the
+    // prompt DOS writes at the cursor shows where the cursor is.
+    EXPECT_EQ(host::StartAddress(), 0);
+    EXPECT_GE(host::SplitLine(), 399);
     EXPECT_FALSE(host::TimerHookLeftAtExit());
     EXPECT_FALSE(host::BreakHookLeftAtExit());
     EXPECT_FALSE(host::OplWrites().empty()) << "the song never played";
