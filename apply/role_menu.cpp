@@ -9,6 +9,7 @@
 #include "display/toolkit.h"
 #include "platform/console.h"
 #include "platform/pc.h"
+#include "platform/keys.h"
 
 uint8_t RoleSelection = 1;
 
@@ -25,11 +26,6 @@ const RoleItem RoleItems[RoleItemCount] = {
 const uint8_t DimAttr = 0x08;
 const uint8_t BrightAttr = 0x0F;
 const uint8_t PlainAttr = 0x07;
-
-const uint8_t ScanUp = 72;
-const uint8_t ScanDown = 80;
-const uint8_t ScanLeft = 75;
-const uint8_t ScanRight = 77;
 
 void WriteItem(uint8_t n) {
     con::GotoXY(RoleItems[n - 1].column, RoleItems[n - 1].row);
@@ -55,10 +51,10 @@ void ReadRoleKey() {
     LastKey = con::ReadKey();
     if (LastKey != 0) return;
     LastKey = con::ReadKey();
-    if (LastKey == ScanDown || LastKey == ScanRight) {
+    if (LastKey == keys::Down || LastKey == keys::Right) {
         SelectNextRole();
         DrawRoleItems(RoleSelection);
-    } else if (LastKey == ScanUp || LastKey == ScanLeft) {
+    } else if (LastKey == keys::Up || LastKey == keys::Left) {
         SelectPreviousRole();
         DrawRoleItems(RoleSelection);
     }
@@ -82,10 +78,10 @@ void RoleMenu() {
     for (;;) {
         WaitRetrace();
         ReadRoleKey();
-        if (LastKey != KeyEnter && LastKey != KeyEsc) continue;
-        if (LastKey == KeyEnter) {
+        if (LastKey != keys::Enter && LastKey != keys::Esc) continue;
+        if (LastKey == keys::Enter) {
             if (RoleSelection == QuitItem) {
-                LastKey = KeyEsc;
+                LastKey = keys::Esc;
             } else {
                 FadeToBlack();
                 RunRoleForm(RoleSelection);
@@ -93,7 +89,7 @@ void RoleMenu() {
                 LastKey = 1;
             }
         }
-        if (LastKey == KeyEsc) break;
+        if (LastKey == keys::Esc) break;
     }
     WriteApplicationFile();
     FadeToBlack();

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/pc.h"
 #include "replay/music.h"
+#include "platform/keys.h"
 
 uint8_t TitleSelection = 1;
 uint8_t LastKey = 0;
@@ -30,9 +31,6 @@ const uint8_t HighlightAttr = 0x70;
 const uint8_t EntryInfo = 1;
 const uint8_t EntryApply = 2;
 const uint8_t EntryQuit = 3;
-
-const uint8_t ScanLeft = 75;
-const uint8_t ScanRight = 77;
 
 const uint16_t KeyboardData = 0x60;
 const uint8_t KeyboardReset = 0xFF;
@@ -82,10 +80,10 @@ void ReadTitleKey() {
     LastKey = con::ReadKey();
     if (LastKey != 0) return;
     LastKey = con::ReadKey();
-    if (LastKey == ScanLeft) {
+    if (LastKey == keys::Left) {
         SelectPreviousEntry();
         DrawMenuBar(TitleSelection);
-    } else if (LastKey == ScanRight) {
+    } else if (LastKey == keys::Right) {
         SelectNextEntry();
         DrawMenuBar(TitleSelection);
     }
@@ -103,8 +101,8 @@ void RunApplication() {
         WaitRetrace();
         DrawLevelBars();
         ReadTitleKey();
-        if (LastKey != KeyEnter && LastKey != KeyEsc) continue;
-        if (LastKey == KeyEsc || TitleSelection == EntryQuit) break;
+        if (LastKey != keys::Enter && LastKey != keys::Esc) continue;
+        if (LastKey == keys::Esc || TitleSelection == EntryQuit) break;
         if (TitleSelection == EntryInfo) {
             FadeToWhite();
             // Resetting the keyboard makes port 60h read its answers rather than

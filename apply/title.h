@@ -17,8 +17,6 @@ extern uint8_t TitleLowNibbles[4000];
 extern uint8_t TitleHighNibbles[4000];
 
 const uint8_t TitleEntryCount = 3;
-const uint8_t KeyEnter = 13;
-const uint8_t KeyEsc = 27;
 
 void RunApplication();
 void StartUp();

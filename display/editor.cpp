@@ -5,6 +5,7 @@
 #include "display/editor.h"
 #include "display/toolkit.h"
 #include "platform/console.h"
+#include "platform/keys.h"
 
 uint8_t CurrentField = 1;
 
@@ -12,17 +13,6 @@ namespace {
 const uint8_t TextCeiling = 255;
 
 const uint8_t KeyExtended = 0;
-const uint8_t KeyBackspace = 8;
-const uint8_t KeyEnter = 13;
-const uint8_t KeyEsc = 27;
-
-const uint8_t ScanUp = 72;
-const uint8_t ScanDown = 80;
-const uint8_t ScanLeft = 75;
-const uint8_t ScanRight = 77;
-const uint8_t ScanHome = 71;
-const uint8_t ScanEnd = 79;
-const uint8_t ScanDelete = 83;
 
 // Removes character number n (1-based).
 void RemoveChar(uint8_t* text, uint8_t n) {
@@ -110,29 +100,29 @@ struct Editor {
     // Returns true when the key ends the call (next field).
     bool Extended(uint8_t scan, uint8_t fieldCount) {
         switch (scan) {
-            case ScanUp: variant.Up(fieldCount); return true;
-            case ScanDown: variant.Down(fieldCount); return true;
-            case ScanLeft:
+            case keys::Up: variant.Up(fieldCount); return true;
+            case keys::Down: variant.Down(fieldCount); return true;
+            case keys::Left:
                 if (cursorIndex > 0) {
                     cursorIndex--;
                     MoveBy(-1);
                 }
                 break;
-            case ScanRight:
+            case keys::Right:
                 if (cursorIndex < textLength) {
                     cursorIndex++;
                     MoveBy(1);
                 }
                 break;
-            case ScanHome:
+            case keys::Home:
                 cursorIndex = 0;
                 con::GotoXY(column, row);
                 break;
-            case ScanEnd:
+            case keys::End:
                 cursorIndex = textLength;
                 con::GotoXY(uint8_t(column + textLength), row);
                 break;
-            case ScanDelete: Delete(); break;
+            case keys::Delete: Delete(); break;
             default: break;
         }
         return false;
@@ -175,12 +165,12 @@ bool FieldLineEditor(const EditorVariant& variant, uint8_t Column, uint8_t Row,
             case KeyExtended:
                 if (con::KeyPressed()) nextField = e.Extended(con::ReadKey(), FieldCount);
                 break;
-            case KeyBackspace: e.Backspace(); break;
-            case KeyEnter:
+            case keys::Backspace: e.Backspace(); break;
+            case keys::Enter:
                 CurrentField++;
                 nextField = true;
                 break;
-            case KeyEsc:
+            case keys::Esc:
                 escaped = true;
                 escape = true;
                 break;

@@ -4,15 +4,12 @@
 #include "display/toolkit.h"
 #include "platform/console.h"
 #include "requester/request_fields.h"
+#include "platform/keys.h"
 
 const EditorVariant RequesterEditorVariant = {14, 0xF9, 7, RequestFieldUp, RequestFieldDown};
 
 namespace {
 const uint8_t KeyExtended = 0;
-const uint8_t KeyEnter = 13;
-const uint8_t KeyEsc = 27;
-const uint8_t ScanUp = 72;
-const uint8_t ScanDown = 80;
 
 // The panel's question row, blanked before the form takes the keyboard, so that an
 // earlier question and its answer cannot show when the panel rises again.
@@ -48,15 +45,15 @@ bool ToggleField(uint8_t Column, uint8_t Row, uint8_t* flag) {
             case KeyExtended:
                 if (!con::KeyPressed()) break;
                 switch (con::ReadKey()) {
-                    case ScanUp: RequestFieldUp(RequestFieldCount); return false;
-                    case ScanDown: RequestFieldDown(RequestFieldCount); return false;
+                    case keys::Up: RequestFieldUp(RequestFieldCount); return false;
+                    case keys::Down: RequestFieldDown(RequestFieldCount); return false;
                     default: break;
                 }
                 break;
-            case KeyEnter:
+            case keys::Enter:
                 CurrentField++;
                 return false;
-            case KeyEsc: return true;
+            case keys::Esc: return true;
             default:
                 *flag = *flag == 0 ? 1 : 0;
                 WriteMark(Column, Row, *flag);
