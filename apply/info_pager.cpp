@@ -42,21 +42,11 @@ void RowsBackwardUntil(uint16_t line) {
     while (TopLine > line) RowMove(Backward, ScrollStep);
 }
 
-void PanelIn() {
-    for (uint16_t n = 0; n <= PanelScanLines; n++) {
-        WaitRetrace();
-        SplitScanLine = uint16_t(399 - n);
-        ApplySplitScanLine();
-    }
-}
+// The help line rises as the bottom scan lines of the screen: 399 (none) to 383
+// (one text row), and sinks back from 384 to 400, one line a retrace.
+void PanelIn() { SlideSplitScanLine(399, 399 - PanelScanLines, 1); }
+void PanelOut() { SlideSplitScanLine(400 - PanelScanLines, 400, 1); }
 
-void PanelOut() {
-    for (int16_t n = PanelScanLines; n >= 0; n--) {
-        WaitRetrace();
-        SplitScanLine = uint16_t(400 - n);
-        ApplySplitScanLine();
-    }
-}
 }  // namespace
 
 void ScrollStep(uint8_t direction, ScrollPositionRecord& position) {

@@ -238,3 +238,15 @@ void ApplySplitScanLine() {
     ModifyCrtc(0x07, 0x10, uint8_t((v >> 8) & 1) << 4);
     ModifyCrtc(0x09, 0x40, uint8_t((v >> 9) & 1) << 6);
 }
+
+void SlideSplitScanLine(uint16_t from, uint16_t to, uint8_t stepsPerRetrace) {
+    int16_t step = from <= to ? 1 : -1;
+    uint8_t k = 0;
+    for (uint16_t v = from;; v = uint16_t(v + step)) {
+        if (k == 0) WaitRetrace();
+        if (++k == stepsPerRetrace) k = 0;
+        SplitScanLine = v;
+        ApplySplitScanLine();
+        if (v == to) return;
+    }
+}

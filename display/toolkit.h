@@ -26,5 +26,10 @@ void SetPresetRowScan(uint8_t value);
 void SetStartAddress(uint16_t address);
 void ApplySplitScanLine();
 
+// Moves SplitScanLine one line a step from `from` to `to`, both included, and
+// programs it each step, waiting for a retrace before the first step and every
+// stepsPerRetrace steps after it: the split-screen panels slide this way.
+void SlideSplitScanLine(uint16_t from, uint16_t to, uint8_t stepsPerRetrace);
+
 // The four start-up messages, indexed 1..4 (entry 0 unused).
 extern const char* const StartupMessages[5];

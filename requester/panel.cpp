@@ -13,11 +13,6 @@ const uint8_t QuestionRow = 2;
 const uint8_t QuestionColour = 15;
 const uint8_t AnswerColour = 7;
 
-void SetPanel(uint16_t scanLines) {
-    SplitScanLine = uint16_t(LastScanLine - scanLines);
-    ApplySplitScanLine();
-}
-
 // Asks on the panel and returns the accepted letter, 'Y' or 'N'.
 uint8_t Ask(const char* question) {
     HideCursor();
@@ -49,19 +44,10 @@ uint8_t Ask(const char* question) {
 }
 }  // namespace
 
-void SlidePanelIn() {
-    for (uint16_t i = 0; i <= PanelScanLines; i++) {
-        if (i % 2 == 0) WaitRetrace();
-        SetPanel(i);
-    }
-}
-
-void SlidePanelOut() {
-    for (uint16_t n = PanelScanLines + 1; n-- > 0;) {
-        if (n % 2 == 0) WaitRetrace();
-        SetPanel(n);
-    }
-}
+// The header strip rises one scan line a step, two steps a retrace, until its
+// three rows show (351), and sinks back the same way to 399, where none shows.
+void SlidePanelIn() { SlideSplitScanLine(LastScanLine, LastScanLine - PanelScanLines, 2); }
+void SlidePanelOut() { SlideSplitScanLine(LastScanLine - PanelScanLines, LastScanLine, 2); }
 
 uint8_t AskPerfect() {
     if (Ask("everything perfect?") == 'Y') return 1;

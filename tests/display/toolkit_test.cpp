@@ -1,6 +1,7 @@
 // The display toolkit on the emulated PC: register writes, DAC fades, the melt,
 // the retrace wait and the start-up check's VGA test.
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <cstring>
 #include "display/toolkit.h"
 #include "platform/host/machine.h"
@@ -52,6 +53,25 @@ TEST(SplitScanLine, ProgramsLineCompareAndItsOverflowBits) {
         EXPECT_EQ(host::Vga().crtc[0x07], uint8_t(~0x10 | (c.bit8 ? 0x10 : 0))) << c.value;
         EXPECT_EQ(host::Vga().crtc[0x09], uint8_t(~0x40 | (c.bit9 ? 0x40 : 0))) << c.value;
         EXPECT_EQ(host::SplitLine(), c.value & 0x3FF);
+    }
+}
+
+TEST(SplitScanLine, SlidesOneLineAStepWithItsRetraces) {
+    struct Case { uint16_t from, to; uint8_t perRetrace; uint64_t retraces; };
+    const Case cases[] = {{399, 383, 1, 17}, {384, 400, 1, 17}, {399, 351, 2, 25}, {351, 399, 2, 25}};
+    for (auto c : cases) {
+        FreshPc();
+        std::vector<uint16_t> seen;  // the line compare as each retrace begins
+        host::OnRetrace([&] { seen.push_back(host::SplitLine()); });
+        uint64_t before = host::RetraceCount();
+        SlideSplitScanLine(c.from, c.to, c.perRetrace);
+        host::OnRetrace(nullptr);
+        EXPECT_EQ(host::RetraceCount() - before, c.retraces) << c.from << ".." << c.to;
+        EXPECT_EQ(SplitScanLine, c.to);
+        EXPECT_EQ(host::SplitLine(), c.to);
+        // Between two retraces the panel moved by the steps of one frame.
+        for (size_t i = 2; i < seen.size(); i++)
+            EXPECT_EQ(std::abs(int(seen[i]) - int(seen[i - 1])), c.perRetrace) << c.from << ".." << c.to << " at " << i;
     }
 }
 
