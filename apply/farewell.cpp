@@ -10,7 +10,6 @@
 
 namespace {
 const uint8_t MessageRow = 16;
-const uint16_t FarewellBytes = 2400;
 
 // Longest: "Now upload " + 9 + ".FRM 2 one of our hq's!".
 char Message[48];
@@ -44,7 +43,7 @@ uint8_t ShowFarewell() {
     MusicFadeOut();
     FadeToWhite();
     pc::FillFarWords(pc::TextMemory, 0x0720, 2000);
-    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::FarewellScreen), FarewellBytes);
+    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::FarewellScreen), layout::apply::FarewellScreenBytes);
     con::GotoXY(1, MessageRow);
     if (FileBaseName.length > 0) {
         BuildMessage();

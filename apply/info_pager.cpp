@@ -19,7 +19,6 @@ const uint16_t PageRows = 24;
 const uint16_t StepsPerRow = 15;
 const uint16_t CellsPerRow = 80;
 const uint16_t PanelScanLines = 16;
-const uint16_t InfoPageBytes = 58 * 160;
 
 // Scan codes as port 60h holds them while a key is down.
 const uint8_t KeyEsc = 0x01, KeyHome = 0x47, KeyUp = 0x48, KeyPgUp = 0x49, KeyEnd = 0x4F,
@@ -112,7 +111,7 @@ void RunInfoPager() {
     for (StepCounter = 1; StepCounter <= 31; StepCounter++) ScrollStep(Forward, ScrollPosition);
     for (StepCounter = 1; StepCounter <= 15; StepCounter++) ScrollStep(Backward, ScrollPosition);
 
-    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::InfoPage), InfoPageBytes);
+    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::InfoPage), layout::apply::InfoPageBytes);
     FadeDownToSaved();
     PanelIn();
 
@@ -135,5 +134,5 @@ void RunInfoPager() {
     FadeToBlack();
     SetStartAddress(0);
     SetPresetRowScan(0);
-    pc::FillFarWords(pc::TextMemory, 0x0720, InfoPageBytes / 2);
+    pc::FillFarWords(pc::TextMemory, 0x0720, layout::apply::InfoPageBytes / 2);
 }

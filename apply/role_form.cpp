@@ -1,6 +1,7 @@
 // A role's form run: its art, the answers so far, then field after field with the
 // editor until Esc or Enter past the last field.
 #include "apply/role_form.h"
+#include "assets/layout.h"
 #include "apply/role_fields.h"
 #include "display/toolkit.h"
 #include "platform/console.h"
@@ -33,7 +34,7 @@ void EditRoleFields(uint8_t role) {
 }
 
 void RunRoleForm(uint8_t role) {
-    pc::CopyFar(pc::TextMemory, pc::DataAt(RoleForms[role].screen), 4000);
+    pc::CopyFar(pc::TextMemory, pc::DataAt(RoleForms[role].screen), layout::apply::FormScreenBytes);
     DrawRoleAnswers(role);
     FadeInToSaved();
     ShowCursor();

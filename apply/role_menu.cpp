@@ -32,7 +32,7 @@ void WriteItem(uint8_t n) {
     con::Write(RoleItems[n - 1].text);
 }
 
-void CopyRoleMenuScreen() { pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::RoleMenuScreen), 4000); }
+void CopyRoleMenuScreen() { pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::RoleMenuScreen), layout::apply::RoleMenuScreenBytes); }
 }  // namespace
 
 void DrawRoleItems(uint8_t selection) {

@@ -34,14 +34,13 @@ const uint8_t EntryQuit = 3;
 
 const uint16_t KeyboardData = 0x60;
 const uint8_t KeyboardReset = 0xFF;
-const uint16_t ScreenBytes = 4000;
 
 void WriteEntry(uint8_t n) {
     con::GotoXY(MenuEntries[n - 1].column, MenuRow);
     con::Write(MenuEntries[n - 1].text);
 }
 
-void CopyTitleScreen() { pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::TitleScreen), ScreenBytes); }
+void CopyTitleScreen() { pc::CopyFar(pc::TextMemory, pc::DataAt(layout::apply::TitleScreen), layout::apply::TitleScreenBytes); }
 }  // namespace
 
 void StartUp() {

@@ -29,6 +29,13 @@ const uint32_t GlyphCount = 10;             // S O L V E R N A X I
 const uint32_t LogoLetterTable = 69872;     // 26 bytes, 'A'..'Z': glyph index or FFh
 const uint32_t FieldCounts = 69904;         // five 16-bit words
 const uint32_t DataBytes = 69920;
+
+// How much of each image the programs copy: its rows times 160.
+const uint16_t TitleScreenBytes = 25 * RowBytes;
+const uint16_t InfoPageBytes = 58 * RowBytes;
+const uint16_t FarewellScreenBytes = 15 * RowBytes;
+const uint16_t RoleMenuScreenBytes = 25 * RowBytes;
+const uint16_t FormScreenBytes = 25 * RowBytes;  // each of the five role forms
 }  // namespace apply
 
 // requester: four screens and the song (28,864 bytes).
@@ -40,6 +47,11 @@ const uint32_t SentScreen = 5600;           // 13 rows
 const uint32_t GroupSong = 7680;
 const uint32_t BlockBytes = 28864;
 const uint32_t DataBytes = 28864;
+
+const uint16_t HeaderStripBytes = 3 * RowBytes;
+const uint16_t RequestFormScreenBytes = 25 * RowBytes;
+const uint16_t NotSavedScreenBytes = 7 * RowBytes;
+const uint16_t SentScreenBytes = 13 * RowBytes;
 }  // namespace requester
 
 }  // namespace layout

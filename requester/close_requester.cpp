@@ -15,8 +15,6 @@ uint16_t RequestFileError;
 namespace {
 const uint16_t ClearedCells = 16000;  // eight 80x25 pages
 const uint16_t BlankCell = 0x0720;
-const uint16_t NotSavedBytes = 7 * layout::RowBytes;
-const uint16_t SentBytes = 13 * layout::RowBytes;
 const uint16_t NoSplit = 0x3FF;  // the line compare the BIOS sets: past every scan line
 
 void ShowClosingScreen(uint32_t screen, uint16_t bytes) {
@@ -45,13 +43,13 @@ void CloseRequester() {
     con::GotoXY(1, 1);
 
     if (AbortAnswer != 0) {
-        ShowClosingScreen(layout::requester::NotSavedScreen, NotSavedBytes);
+        ShowClosingScreen(layout::requester::NotSavedScreen, layout::requester::NotSavedScreenBytes);
     } else {
         con::OnIoErrorRestore(RestoreForReport);
         RequestFileError = WriteRequestFile();
         con::OnIoErrorRestore(nullptr);
         if (RequestFileError == 0) {
-            ShowClosingScreen(layout::requester::SentScreen, SentBytes);
+            ShowClosingScreen(layout::requester::SentScreen, layout::requester::SentScreenBytes);
         } else {
             // Without a word the user would take the request for sent.
             con::TextColor(7);

@@ -16,8 +16,6 @@ namespace {
 // The form lies three rows down in text memory; the header strip above it is seen
 // only through the split screen.
 const uint16_t FormStartAddress = FormRowOffset * 80;
-const uint16_t HeaderBytes = FormRowOffset * layout::RowBytes;
-const uint16_t FormBytes = 25 * layout::RowBytes;
 
 // Whatever way the program ends (Ctrl-Break included), DOS goes on with the
 // display starting at the top of text memory and no panel, where its cursor is.
@@ -49,8 +47,8 @@ void RequesterStartUp() {
     BlackoutPalette();
     SetStartAddress(FormStartAddress);
     pc::AtExit(RestoreDisplayLayout);
-    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::requester::HeaderStrip), HeaderBytes);
-    pc::CopyFar(pc::TextMemory + HeaderBytes, pc::DataAt(layout::requester::RequestFormScreen), FormBytes);
+    pc::CopyFar(pc::TextMemory, pc::DataAt(layout::requester::HeaderStrip), layout::requester::HeaderStripBytes);
+    pc::CopyFar(pc::TextMemory + layout::requester::HeaderStripBytes, pc::DataAt(layout::requester::RequestFormScreen), layout::requester::RequestFormScreenBytes);
     FadeInToSaved();
     ClearAnswers();
     CurrentField = 1;
