@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/pc.h"
 #include "platform/keys.h"
+#include "display/ring.h"
 
 uint8_t RoleSelection = 1;
 
@@ -43,8 +44,8 @@ void DrawRoleItems(uint8_t selection) {
     con::SetTextAttr(PlainAttr);
 }
 
-void SelectPreviousRole() { RoleSelection = RoleSelection <= 1 ? RoleItemCount : uint8_t(RoleSelection - 1); }
-void SelectNextRole() { RoleSelection = RoleSelection >= RoleItemCount ? 1 : uint8_t(RoleSelection + 1); }
+void SelectPreviousRole() { RoleSelection = WrapPrevious(RoleSelection, RoleItemCount); }
+void SelectNextRole() { RoleSelection = WrapNext(RoleSelection, RoleItemCount); }
 
 void ReadRoleKey() {
     if (!con::KeyPressed()) return;

@@ -10,6 +10,7 @@
 #include "platform/pc.h"
 #include "replay/music.h"
 #include "platform/keys.h"
+#include "display/ring.h"
 
 uint8_t TitleSelection = 1;
 uint8_t LastKey = 0;
@@ -71,8 +72,8 @@ void DrawMenuBar(uint8_t selection) {
     con::SetTextAttr(PlainAttr);
 }
 
-void SelectPreviousEntry() { TitleSelection = TitleSelection <= 1 ? TitleEntryCount : uint8_t(TitleSelection - 1); }
-void SelectNextEntry() { TitleSelection = TitleSelection >= TitleEntryCount ? 1 : uint8_t(TitleSelection + 1); }
+void SelectPreviousEntry() { TitleSelection = WrapPrevious(TitleSelection, TitleEntryCount); }
+void SelectNextEntry() { TitleSelection = WrapNext(TitleSelection, TitleEntryCount); }
 
 void ReadTitleKey() {
     if (!con::KeyPressed()) return;

@@ -6,6 +6,7 @@
 #include "display/toolkit.h"
 #include "platform/console.h"
 #include "platform/keys.h"
+#include "display/ring.h"
 
 uint8_t CurrentField = 1;
 
@@ -130,13 +131,8 @@ struct Editor {
 };
 }  // namespace
 
-void FieldUpWrapping(uint8_t fieldCount) {
-    CurrentField = CurrentField <= 1 ? fieldCount : uint8_t(CurrentField - 1);
-}
-
-void FieldDownWrapping(uint8_t fieldCount) {
-    CurrentField = CurrentField >= fieldCount ? 1 : uint8_t(CurrentField + 1);
-}
+void FieldUpWrapping(uint8_t fieldCount) { CurrentField = WrapPrevious(CurrentField, fieldCount); }
+void FieldDownWrapping(uint8_t fieldCount) { CurrentField = WrapNext(CurrentField, fieldCount); }
 
 bool FieldLineEditor(const EditorVariant& variant, uint8_t Column, uint8_t Row,
                      uint8_t MaxLength, const uint8_t* InitialText, uint8_t FieldCount,

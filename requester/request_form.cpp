@@ -6,7 +6,7 @@
 #include "requester/request_fields.h"
 #include "platform/keys.h"
 
-const EditorVariant RequesterEditorVariant = {14, 0xF9, 7, RequestFieldUp, RequestFieldDown};
+const EditorVariant RequesterEditorVariant = {14, 0xF9, 7, RequestFieldUp, FieldDownWrapping};
 
 namespace {
 const uint8_t KeyExtended = 0;
@@ -25,16 +25,14 @@ void WriteMark(uint8_t column, uint8_t row, uint8_t flag) {
 }
 }  // namespace
 
+// Up passes over field 13 while "something else" is off; Down never skips (the
+// form loop passes over 13 itself).
 void RequestFieldUp(uint8_t fieldCount) {
-    if (CurrentField <= 1)
-        CurrentField = fieldCount;
-    else if (RequestAnswers.WantsSomethingElse == 0 && CurrentField == SomethingElseField + 1)
+    if (RequestAnswers.WantsSomethingElse == 0 && CurrentField == SomethingElseField + 1)
         CurrentField = SomethingElseField - 1;
     else
-        CurrentField--;
+        FieldUpWrapping(fieldCount);
 }
-
-void RequestFieldDown(uint8_t fieldCount) { FieldDownWrapping(fieldCount); }
 
 bool ToggleField(uint8_t Column, uint8_t Row, uint8_t* flag) {
     WriteMark(Column, Row, *flag);
@@ -46,7 +44,7 @@ bool ToggleField(uint8_t Column, uint8_t Row, uint8_t* flag) {
                 if (!con::KeyPressed()) break;
                 switch (con::ReadKey()) {
                     case keys::Up: RequestFieldUp(RequestFieldCount); return false;
-                    case keys::Down: RequestFieldDown(RequestFieldCount); return false;
+                    case keys::Down: FieldDownWrapping(RequestFieldCount); return false;
                     default: break;
                 }
                 break;

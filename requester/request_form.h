@@ -10,7 +10,6 @@ extern const EditorVariant RequesterEditorVariant;
 // Up and Down on the request form: a ring of 25 fields, and Up from 14 passes over
 // the something-else text (13) while its switch is off.
 void RequestFieldUp(uint8_t fieldCount);
-void RequestFieldDown(uint8_t fieldCount);
 
 const uint8_t YesMark = 0xFE;
 const uint8_t NoMark = ' ';
