@@ -7,8 +7,8 @@
 // Yellow text on light grey F9h dots, as the form art draws an empty cell.
 extern const EditorVariant RequesterEditorVariant;
 
-// Up and Down on the request form: a ring of 25 fields, and Up from 14 passes over
-// the something-else text (13) while its switch is off.
+// Up on the request form: a ring of 25 fields, and Up from 14 passes over
+// the something-else text (13) while its switch is off. Down is the plain ring.
 void RequestFieldUp(uint8_t fieldCount);
 
 const uint8_t YesMark = 0xFE;
