@@ -4,6 +4,7 @@ HOST := build/host
 DOS := build/dos
 ASAN := build/asan
 WEB := build/web-cmake
+# The pages sit beside the host build, where CMakeLists.txt puts them.
 PAGES := build/web
 
 .PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester web release deps clean bench
@@ -32,7 +33,7 @@ asan: deps
 
 # The pages in build/web; emcc's optimiser finds its node modules through NODE_PATH.
 web: host
-	@NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB) -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DHOST_BUILD_DIR=$(CURDIR)/$(HOST) -DWEB_DIR=$(CURDIR)/$(PAGES) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake -S . -B $(WEB) -DCMAKE_TOOLCHAIN_FILE=cmake/web-toolchain.cmake -DHOST_BUILD_DIR=$(CURDIR)/$(HOST) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
 
 # The zip for the boards and the Debian package, in build/release.
@@ -57,6 +58,7 @@ test: release asan web
 bench: dos web
 	@tools/bench/run.sh
 	@tools/bench/host_counts.sh
+	@tools/bench/opl2_counts.sh $(HOST)
 	@python3 tools/bench/web_bench.py $(PAGES) $(HOST)/apply
 	@python3 tools/bench/window_bench.py $(HOST) $(DOS)
 	@tools/bench/terminal_bandwidth.py $(HOST)

@@ -4,15 +4,16 @@
 // start-up check's message must appear there, where the user looks. The
 // programs set modes through the BIOS themselves, so each write asks which
 // mode is in use.
+#include "base/screen.h"
 #include "platform/console.h"
 #include "platform/pc.h"
 
 namespace con {
 
 namespace {
-const uint8_t Columns = 80;
+const uint8_t Columns = base::TextColumns;
 const uint16_t AccessDenied = 5;
-const uint8_t Rows = 25;
+const uint8_t Rows = base::TextRows;
 const uint8_t MonochromeText = 0x07;
 const pc::FarPtr MonochromeMemory = {0xB000, 0};
 

@@ -1,15 +1,20 @@
 #include "frontends/terminal/ansi16.h"
 #include <algorithm>
+#include "base/colours.h"
 
 namespace terminal {
 
 namespace {
 // The colours a BBS terminal shows for the 16 numbers: the EGA's, as the VGA
 // BIOS loads them.
-const uint32_t Colours[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
+constexpr uint32_t Colours[16] = {
+    base::Rgb24(base::Colours16[0]),  base::Rgb24(base::Colours16[1]),  base::Rgb24(base::Colours16[2]),
+    base::Rgb24(base::Colours16[3]),  base::Rgb24(base::Colours16[4]),  base::Rgb24(base::Colours16[5]),
+    base::Rgb24(base::Colours16[6]),  base::Rgb24(base::Colours16[7]),  base::Rgb24(base::Colours16[8]),
+    base::Rgb24(base::Colours16[9]),  base::Rgb24(base::Colours16[10]), base::Rgb24(base::Colours16[11]),
+    base::Rgb24(base::Colours16[12]), base::Rgb24(base::Colours16[13]), base::Rgb24(base::Colours16[14]),
+    base::Rgb24(base::Colours16[15])};
+static_assert(Colours[6] == 0xAA5500 && Colours[8] == 0x555555 && Colours[15] == 0xFFFFFF);
 
 const uint8_t FullBlock = 0xDB;
 

@@ -1,6 +1,6 @@
 #include "frontends/terminal/encoder.h"
 #include <map>
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 
 namespace terminal {
 
@@ -130,7 +130,7 @@ void AppendChar(Flavour f, uint8_t ch, std::string& out) {
     if (Blank(ch)) {
         out += ' ';
     } else if (f == Flavour::Unicode) {
-        out += assetc::EncodeUtf8(assetc::Cp437ToUnicode(ch));
+        out += base::EncodeUtf8(base::Cp437ToUnicode(ch));
     } else {
         out += char(ch < 0x20 ? ControlStandIn[ch] : ch == 0x7F ? DelStandIn : ch);
     }

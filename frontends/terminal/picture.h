@@ -4,10 +4,11 @@
 // colours in 8 bits a component.
 #pragma once
 #include <stdint.h>
+#include "base/screen.h"
 
 namespace terminal {
 
-const int Columns = 80, Rows = 25;
+const int Columns = base::TextColumns, Rows = base::TextRows;
 
 struct Cell {
     uint8_t ch;         // code page 437

@@ -6,7 +6,7 @@
 #include "frontends/window/captures.h"
 #include "frontends/window/keymap.h"
 #include "frontends/window/scaler.h"
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 
 namespace frontend {
 
@@ -150,10 +150,10 @@ std::string FinalScreenText() {
         std::u32string line;
         for (int c = 0; c < columns; c++) {
             uint8_t ch = mem[(r * columns + c) * 2];
-            line += ch == 0 ? U' ' : assetc::Cp437ToUnicode(ch);
+            line += ch == 0 ? U' ' : base::Cp437ToUnicode(ch);
         }
         while (!line.empty() && line.back() == U' ') line.pop_back();
-        lines.push_back(assetc::EncodeUtf8(line));
+        lines.push_back(base::EncodeUtf8(line));
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
     std::string text;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "base/screen.h"
 
 namespace host {
 
@@ -17,7 +18,7 @@ bool ParseProfile(const std::string& name, Profile& out);  // "286", "desqview",
 
 // Virtual time in PIT input clocks (1,193,182 a second).
 const double PitHz = 1193182.0;
-const double FrameHz = 70.086;  // VGA 400-line modes
+const double FrameHz = base::FrameHz;  // VGA 400-line modes
 const uint64_t FrameLines = 449;  // their frame in scan lines, retrace and blanking included
 
 // ---- DOS faults ---------------------------------------------------------------------

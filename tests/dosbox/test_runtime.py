@@ -7,7 +7,7 @@ failing disk) must answer "fail" at once, so that no "Abort, Retry, Fail?" can e
 the program behind its exit hooks. Afterwards every vector is as before.
 
 checks: RTCHECK.EXE checks the runtime and then the rules of pc.h from the table
-the host's unit test runs too (tests/platform/pc_rules.cpp); every line of its
+the host's unit test runs too (testkit/pc_rules.cpp); every line of its
 report must say "ok", every check of the table must be there, the exit hooks
 filled to their limit must have run in order, and the exit code is 3.
 
@@ -20,7 +20,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-RULES_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "pc_rules.cpp")
+RULES_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "testkit", "pc_rules.cpp")
 
 
 def run(program, report_name, args, out):

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include "platform/host/machine.h"
 #include "platform/pc.h"
-#include "tests/platform/fresh_pc.h"
-#include "tests/platform/pc_rules.h"
+#include "tests/common/fresh_pc.h"
+#include "testkit/pc_rules.h"
 
 TEST(PcRules, EveryCheckOfTheTableHolds) {
     FreshPc();

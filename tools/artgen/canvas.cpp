@@ -1,13 +1,13 @@
 #include "tools/artgen/canvas.h"
 #include <cstdio>
 #include <cstdlib>
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 
 namespace artgen {
 
 static std::u32string Decode(const std::string& utf8) {
     bool ok = false;
-    std::u32string s = assetc::DecodeUtf8(utf8, ok);
+    std::u32string s = base::DecodeUtf8(utf8, ok);
     if (!ok) {
         fprintf(stderr, "artgen: bad UTF-8 in \"%s\"\n", utf8.c_str());
         exit(1);
@@ -20,7 +20,7 @@ int TextWidth(const std::string& utf8) { return int(Decode(utf8).size()); }
 void Canvas::Text(int row, int column, const std::string& utf8, uint8_t attr) {
     for (char32_t ch : Decode(utf8)) {
         uint8_t code = 0;
-        if (!assetc::UnicodeToCp437(ch, code)) {
+        if (!base::UnicodeToCp437(ch, code)) {
             fprintf(stderr, "artgen: U+%04X is not in code page 437\n", unsigned(ch));
             exit(1);
         }

@@ -1,6 +1,7 @@
 // BENCH.EXE: times one frame of each retrace-paced loop of both programs, and one
 // tick of the replay kit, with the PIT; writes BENCH.TXT, a line per workload with
 // microseconds and the share of a 70 Hz frame (or the frames a whole call lasted).
+#include "base/screen.h"
 #include "assets/layout.h"
 #include "display/toolkit.h"
 #include "platform/console.h"
@@ -16,7 +17,7 @@ extern "C" void (*pc_timer_handler)();
 namespace {
 using namespace bench;
 
-const uint32_t FrameMicroseconds = 14268;  // 70.086 Hz, the 400-line modes
+const uint32_t FrameMicroseconds = base::FrameMicroseconds;  // 70.086 Hz, the 400-line modes
 const uint32_t TickMicroseconds = 54925;   // 65536 PIT counts
 const uint8_t NameColumns = 46;
 const uint16_t OverheadRuns = 100;

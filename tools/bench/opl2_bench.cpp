@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/host/hardware/opl2.h"
-#include "tests/opl2/opl2_voices.h"
+#include "testkit/opl2_voices.h"
 
 using namespace opl2;
 using namespace opl2test;

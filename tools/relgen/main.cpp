@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 #include "tools/assetc/core/assets.h"
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 #include "tools/relgen/release.h"
 #include "tools/relgen/stamp.h"
 
@@ -44,8 +44,8 @@ bool DosText(const std::vector<std::u32string>& lines, size_t maxLines, size_t m
         for (char32_t ch : line) {
             uint8_t code;
             // Control codes would move a viewer's cursor, not show a character.
-            if (ch < 0x20 || !assetc::UnicodeToCp437(ch, code))
-                return error = where + "\"" + assetc::EncodeUtf8(ch) + "\" is not a code page 437 character", false;
+            if (ch < 0x20 || !base::UnicodeToCp437(ch, code))
+                return error = where + "\"" + base::EncodeUtf8(ch) + "\" is not a code page 437 character", false;
             out += char(code);
         }
         out += "\r\n";
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::string source;
     if (!assetc::ReadFile(args[2], source)) return Fail(args[2] + ": cannot read");
     bool ok;
-    std::u32string text = assetc::DecodeUtf8(source, ok);
+    std::u32string text = base::DecodeUtf8(source, ok);
     if (!ok) return Fail(args[2] + ": not UTF-8");
     std::vector<std::u32string> lines;
     if (!relgen::Stamp(text, fields, boards, lines, error)) return Fail(args[2] + ": " + error);
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     if (dos) {
         if (!DosText(lines, std::stoul(args[4]), std::stoul(args[5]), out, error)) return Fail(args[2] + ": " + error);
     } else {
-        for (const std::u32string& line : lines) out += assetc::EncodeUtf8(line) + "\n";
+        for (const std::u32string& line : lines) out += base::EncodeUtf8(line) + "\n";
     }
     if (!assetc::WriteFile(args[3], out)) return Fail(args[3] + ": cannot write");
     return 0;

@@ -1,5 +1,5 @@
 #include "tools/relgen/stamp.h"
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 
 namespace relgen {
 
@@ -42,14 +42,14 @@ bool StampLine(const std::u32string& line, const Fields& fields, const Board* bo
         if (close == std::u32string::npos) return error = where + "a { without its }", false;
         std::u32string inside = line.substr(i + 1, close - i - 1);
         size_t blanks = inside.find_last_not_of(U' ') + 1;
-        std::string name = assetc::EncodeUtf8(inside.substr(0, blanks));
+        std::string name = base::EncodeUtf8(inside.substr(0, blanks));
         bool padded = blanks != inside.size();
         std::string value;
         if (IsBoardField(name) && board) value = BoardField(*board, name);
         else if (fields.count(name)) value = fields.at(name);
         else return error = where + "no field {" + name + "}", false;
         bool ok;
-        std::u32string text = assetc::DecodeUtf8(value, ok);
+        std::u32string text = base::DecodeUtf8(value, ok);
         size_t width = close - i + 1;
         if (padded && text.size() > width)
             return error = where + "\"" + value + "\" is wider than {" + name + "}'s " + std::to_string(width) +
@@ -64,7 +64,7 @@ bool StampLine(const std::u32string& line, const Fields& fields, const Board* bo
 bool HasBoardField(const std::u32string& line) {
     for (const char* name : {"{board", "{number", "{role"}) {
         bool ok;
-        if (line.find(assetc::DecodeUtf8(name, ok)) != std::u32string::npos) return true;
+        if (line.find(base::DecodeUtf8(name, ok)) != std::u32string::npos) return true;
     }
     return false;
 }

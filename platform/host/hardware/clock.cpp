@@ -5,6 +5,7 @@
 // and every run is the same.
 #include <queue>
 #include <vector>
+#include "base/screen.h"
 #include "platform/host/hardware/clock.h"
 #include "platform/host/internal.h"
 
@@ -14,7 +15,7 @@ namespace {
 // A frame of the 400-line modes: 449 lines of which the vertical sync pulse
 // (input status bit 3) takes 2.
 const uint64_t ClockMilliHz = 1193182000;  // PitHz in thousandths
-const uint64_t FrameMilliHz = 70086;       // FrameHz in thousandths
+const uint64_t FrameMilliHz = base::FrameMilliHz;
 const uint64_t RetraceClocks = 76;
 const uint64_t TickClocks = 65536;         // the PIT's channel 0 at its slowest
 

@@ -5,13 +5,14 @@
 // 07h in 9x14 cells with its own reading of the attribute. Every register is
 // the frame's own, as the VGA took it (vga_latch.cpp).
 #include <string.h>
+#include "base/colours.h"
 #include "platform/host/hardware/rom_fonts.h"
 #include "platform/host/internal.h"
 
 namespace host {
 
 namespace {
-inline uint8_t Wide(uint8_t v) { return uint8_t((v << 2) | (v >> 4)); }  // 6-bit DAC to 8 bits
+inline uint8_t Wide(uint8_t v) { return base::DacTo8(v); }
 
 void DacRgb(uint8_t entry, uint8_t rgb[3]) {
     const uint8_t* e = Vga().dac[entry];

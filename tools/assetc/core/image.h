@@ -4,10 +4,11 @@
 #include <stdint.h>
 #include <string>
 #include <vector>
+#include "base/screen.h"
 
 namespace assetc {
 
-const int Columns = 80;
+const int Columns = base::TextColumns;
 const int CellBytes = 2;
 const int RowBytes = Columns * CellBytes;
 

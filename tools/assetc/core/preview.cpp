@@ -1,12 +1,13 @@
 #include "tools/assetc/core/preview.h"
 #include <png.h>
 #include <cstdio>
+#include "base/colours.h"
 
 namespace assetc {
 
 std::vector<uint8_t> TextPalette(bool darkGreyTwo) {
-    std::vector<uint8_t> p = {0,  0,  0,  0,  0,  42, 0,  42, 0,  0,  42, 42, 42, 0,  0,  42, 0,  42, 42, 21, 0,  42, 42, 42,
-                              21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63};
+    std::vector<uint8_t> p;
+    for (const base::Dac& c : base::Colours16) p.insert(p.end(), {c.r, c.g, c.b});
     if (darkGreyTwo) p[6] = p[7] = p[8] = 11;
     return p;
 }

@@ -2,9 +2,14 @@
 #include <map>
 #include <set>
 #include <sstream>
-#include "tools/assetc/core/cp437.h"
+#include "base/cp437.h"
 
 namespace assetc {
+
+using base::Cp437ToUnicode;
+using base::DecodeUtf8;
+using base::EncodeUtf8;
+using base::UnicodeToCp437;
 
 static std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;

@@ -4,7 +4,7 @@
 // filled to their limit, whose last one adds its line; the exit code is 3.
 #include "platform/dos/dos.h"
 #include "platform/pc.h"
-#include "tests/platform/pc_rules.h"
+#include "testkit/pc_rules.h"
 
 extern "C" {
 void* memcpy(void*, const void*, size_t);
