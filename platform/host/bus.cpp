@@ -2,8 +2,18 @@
 // unit answers its own), the software interrupts (each service its own), the
 // processor class.
 #include <vector>
+#include "platform/host/bios/int10.h"
+#include "platform/host/bios/keyboard.h"
 #include "platform/host/bus.h"
+#include "platform/host/dos/int21.h"
+#include "platform/host/dos/int2f.h"
+#include "platform/host/hardware/clock.h"
+#include "platform/host/hardware/keyboard.h"
+#include "platform/host/hardware/opl2_ports.h"
+#include "platform/host/hardware/vga.h"
+#include "platform/host/hardware/vga_latch.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -5,7 +5,20 @@
 #include <stdio.h>
 #include <string.h>
 #include <utility>
+#include "platform/host/bios/int10.h"
+#include "platform/host/bios/keyboard.h"
+#include "platform/host/bios/timer_tick.h"
+#include "platform/host/bus.h"
+#include "platform/host/dos/int21.h"
+#include "platform/host/dos/process.h"
+#include "platform/host/hardware/clock.h"
+#include "platform/host/hardware/keyboard.h"
+#include "platform/host/hardware/memory.h"
+#include "platform/host/hardware/opl2_ports.h"
+#include "platform/host/hardware/vga.h"
+#include "platform/host/hardware/vga_latch.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {
@@ -43,7 +56,7 @@ void Unemulated(const char* what, uint16_t ax) {
 
 // A few lines of the session before the program: the melt has something to
 // dissolve, and the program's own messages land below the command, as on DOS.
-void WriteStartScreen() {
+static void WriteStartScreen() {
     pc::Regs r = {};
     r.ax = 0x0200;
     if (Current.startScreen.size() == 4000) {

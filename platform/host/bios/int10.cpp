@@ -3,9 +3,12 @@
 // fonts where a VGA BIOS keeps them, and the display combination code. On the
 // mono profile the BIOS is a monochrome card's: mode 07h only, text memory at B000h.
 #include <string.h>
-#include "platform/host/hardware/rom_fonts.h"
 #include "platform/host/bios/int10.h"
+#include "platform/host/hardware/memory.h"
+#include "platform/host/hardware/rom_fonts.h"
+#include "platform/host/hardware/vga.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -3,7 +3,9 @@
 // INT 16h for the program.
 #include <deque>
 #include "platform/host/bios/keyboard.h"
+#include "platform/host/hardware/clock.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

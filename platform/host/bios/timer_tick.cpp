@@ -1,7 +1,7 @@
 // INT 08h, the timer tick: the BIOS's tick count at 40:6Ch, then the program's
 // INT 1Ch hook, which does not nest when a tick comes while it still runs.
 #include "platform/host/bios/timer_tick.h"
-#include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

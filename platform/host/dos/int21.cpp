@@ -10,8 +10,10 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "platform/host/bios/int10.h"
 #include "platform/host/dos/int21.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -1,6 +1,7 @@
 // INT 2Fh, the multiplex interrupt: only the Windows presence check is asked.
 #include "platform/host/dos/int2f.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -2,7 +2,7 @@
 // and keeps the exit code.
 #include <vector>
 #include "platform/host/dos/process.h"
-#include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

@@ -6,8 +6,11 @@
 #include <queue>
 #include <vector>
 #include "base/screen.h"
+#include "platform/host/bios/timer_tick.h"
 #include "platform/host/hardware/clock.h"
+#include "platform/host/hardware/vga_latch.h"
 #include "platform/host/internal.h"
+#include "platform/host/machine.h"
 
 namespace host {
 

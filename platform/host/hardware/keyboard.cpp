@@ -3,8 +3,10 @@
 // command and its answers. Every byte sent goes to the BIOS's INT 09h.
 #include <set>
 #include <vector>
+#include "platform/host/bios/keyboard.h"
+#include "platform/host/hardware/clock.h"
 #include "platform/host/hardware/keyboard.h"
-#include "platform/host/internal.h"
+#include "platform/host/machine.h"
 
 namespace host {
 

@@ -3,7 +3,7 @@
 // FFFF:FFFF lies in the wrap room above 1 MiB.
 #include <string.h>
 #include "platform/host/hardware/memory.h"
-#include "platform/host/internal.h"
+#include "platform/host/machine.h"
 #include "platform/pc.h"
 
 namespace host {

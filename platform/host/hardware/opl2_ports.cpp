@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <new>
 #include <vector>
-#include "platform/host/hardware/opl2_ports.h"
 #include "platform/host/hardware/opl2.h"
-#include "platform/host/internal.h"
+#include "platform/host/hardware/opl2_ports.h"
+#include "platform/host/machine.h"
 
 namespace host {
 

@@ -2,8 +2,9 @@
 // three-step data cycle, the CRTC, input status 1 with the retrace, the
 // attribute controller's palette, the sequencer and graphics controller.
 #include <string.h>
+#include "platform/host/hardware/clock.h"
 #include "platform/host/hardware/vga.h"
-#include "platform/host/internal.h"
+#include "platform/host/machine.h"
 
 namespace host {
 

@@ -31,7 +31,9 @@
 // line down; a frame of the colours of its start would show the old ones all
 // over, which no VGA does.
 #include <string.h>
-#include "platform/host/internal.h"
+#include "platform/host/hardware/vga.h"
+#include "platform/host/hardware/vga_latch.h"
+#include "platform/host/machine.h"
 
 namespace host {
 

@@ -7,7 +7,9 @@
 #include <string.h>
 #include "base/colours.h"
 #include "platform/host/hardware/rom_fonts.h"
-#include "platform/host/internal.h"
+#include "platform/host/hardware/vga.h"
+#include "platform/host/hardware/vga_latch.h"
+#include "platform/host/machine.h"
 
 namespace host {
 
