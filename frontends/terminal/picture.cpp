@@ -1,4 +1,5 @@
 #include "frontends/terminal/picture.h"
+#include "base/colours.h"
 #include "platform/host/machine.h"
 
 namespace terminal {
@@ -6,21 +7,19 @@ namespace terminal {
 namespace {
 const uint8_t UpperHalfBlock = 0xDF;
 
-uint32_t Rgb(const uint8_t e[3]) {
-    auto wide = [](uint8_t v) { return uint32_t((v << 2) | (v >> 4)); };  // 6-bit DAC to 8 bits
-    return wide(e[0]) << 16 | wide(e[1]) << 8 | wide(e[2]);
-}
+uint32_t Rgb(const uint8_t e[3]) { return base::Rgb24(base::Dac{e[0], e[1], e[2]}); }
 
 // Each terminal row shows the text row the CRTC is in at the middle scan line
 // of that row: a smooth scroll moves the picture by whole rows, half way
 // through, and a split panel shows as the rows it covers more than half of.
 void TakeText(Picture& p) {
-    const host::VgaState& v = host::Vga();
+    const host::VgaState& v = host::FrameVga();
+    const uint8_t(*dac)[3] = host::Vga().dac;
     const uint8_t* mem = host::TextMemory();
     uint32_t colour[16];
-    for (int c = 0; c < 16; c++) colour[c] = Rgb(v.dac[host::AttributePalette()[c]]);
+    for (int c = 0; c < 16; c++) colour[c] = Rgb(dac[host::AttributePalette()[c]]);
     const int cellLines = (v.crtc[0x09] & 0x1F) + 1;
-    const uint16_t split = host::SplitLine();
+    const uint16_t split = host::SplitLine(v);
     const uint16_t rowCells = uint16_t(v.crtc[0x13] * 2);
     const uint16_t cursorAt = uint16_t(v.crtc[0x0E] << 8 | v.crtc[0x0F]);
     const uint8_t cursorStart = v.crtc[0x0A] & 0x1F, cursorEnd = v.crtc[0x0B] & 0x1F;
@@ -29,7 +28,7 @@ void TakeText(Picture& p) {
     p.cursorLow = cursorStart >= cellLines / 2;
     p.graphics = false;
 
-    uint16_t rowStart = host::StartAddress();
+    uint16_t rowStart = host::StartAddress(v);
     int scan = v.crtc[0x08] & 0x1F;
     int row = 0;
     for (int y = 0; y < Rows * cellLines && row < Rows; y++) {
@@ -68,7 +67,7 @@ void TakeMono(Picture& p) {
     const uint8_t* mem = host::TextMemory();
     for (int row = 0; row < Rows; row++) {
         for (int col = 0; col < Columns; col++) {
-            uint16_t at = uint16_t(host::StartAddress() + row * Columns + col);
+            uint16_t at = uint16_t(host::StartAddress(host::FrameVga()) + row * Columns + col);
             const uint8_t* m = mem + (uint32_t(at) * 2 & 0x0FFF);
             uint32_t fg = m[1] & 0x08 ? Bright : Normal, bg = Black;
             if ((m[1] & 0x77) == 0x70) {
@@ -117,7 +116,7 @@ void TakeMode13(Picture& p) {
 }  // namespace
 
 void TakePicture(Picture& p) {
-    switch (host::Vga().mode) {
+    switch (host::FrameVga().mode) {
         case 0x13: TakeMode13(p); break;
         case 0x07: TakeMono(p); break;
         default: TakeText(p); break;

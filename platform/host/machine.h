@@ -81,6 +81,9 @@ uint64_t RetraceCount();           // leading edges of vertical retrace so far
 uint64_t FrameStart(uint64_t frame); // the clock of retrace edge `frame` (1, 2, ...)
 uint16_t SplitLine();              // the 10-bit line compare from CRTC 18h/07h/09h
 uint16_t StartAddress();           // CRTC 0Ch/0Dh
+// The same two of a given register set, e.g. FrameVga()'s.
+uint16_t SplitLine(const VgaState& v);
+uint16_t StartAddress(const VgaState& v);
 
 struct PortAccess {
     uint16_t port;
@@ -157,6 +160,12 @@ void RenderFrame(Frame& out);
 // the picture takes and the mode's memory. Equal makings give the same picture,
 // so a frontend draws a frame only when they changed.
 void PictureMakings(std::vector<uint8_t>& out);
+// The registers RenderFrame builds its picture from: each as the VGA took it for
+// the frame on the screen (the start address at the retrace, the rest when the
+// display began). Its colours are not the frame's: like RenderFrame, take the
+// live ones, Vga().dac and AttributePalette(). A frontend that draws the screen
+// its own way (the terminal) reads this, so it shows the frame a VGA shows.
+const VgaState& FrameVga();
 // Called at every leading edge of the vertical retrace (frontends present here).
 void OnRetrace(std::function<void()> fn);
 

@@ -25,8 +25,10 @@ uint64_t RetraceStatusReads() { return StatusReads; }
 uint16_t LineCompare(const uint8_t crtc[0x19]) {
     return uint16_t(crtc[0x18] | ((crtc[0x07] >> 4) & 1) << 8 | ((crtc[0x09] >> 6) & 1) << 9);
 }
-uint16_t SplitLine() { return LineCompare(State.crtc); }
-uint16_t StartAddress() { return uint16_t(State.crtc[0x0C] << 8 | State.crtc[0x0D]); }
+uint16_t SplitLine(const VgaState& v) { return LineCompare(v.crtc); }
+uint16_t StartAddress(const VgaState& v) { return uint16_t(v.crtc[0x0C] << 8 | v.crtc[0x0D]); }
+uint16_t SplitLine() { return SplitLine(State); }
+uint16_t StartAddress() { return StartAddress(State); }
 const uint8_t* AttributePalette() { return AttrPalette; }
 uint8_t PelPanning() { return AttrPanning; }
 

@@ -80,5 +80,6 @@ void ResetVgaLatches() {
 }
 
 const FrameRegisters& ShownFrame() { return Shown; }
+const VgaState& FrameVga() { return Shown.vga; }
 
 }  // namespace host

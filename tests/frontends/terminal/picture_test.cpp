@@ -18,6 +18,36 @@ void LetterRows() {
     }
 }
 
+// The picture of the next frame that shows what was written until now: the VGA
+// takes the start address at a retrace and the rest when the display begins.
+void TakeShown(Picture& p) {
+    host::AdvanceFrames(2);
+    terminal::TakePicture(p);
+}
+
+// The terminal shows the frame the VGA built, not the registers as they stand:
+// written in the retrace, as the programs do, the preset row scan shows in the
+// frame that follows and the start address (taken at the retrace edge, before
+// the writes) one frame later, as the window, the shots and DOSBox show them.
+TEST(TerminalPicture, RegistersShowFromTheFrameThatTookThem) {
+    FreshPc();
+    LetterRows();
+    Picture p;
+    TakeShown(p);
+    ASSERT_EQ(p.cells[0][0].ch, 'A');
+    SetCrtc(0x0C, 0);
+    SetCrtc(0x0D, 80);
+    SetCrtc(0x08, 8);
+    terminal::TakePicture(p);
+    EXPECT_EQ(p.cells[0][0].ch, 'A') << "the frame that ended at this retrace";
+    host::AdvanceFrames(1);
+    terminal::TakePicture(p);
+    EXPECT_EQ(p.cells[0][0].ch, 'B') << "the new preset row scan on the old start address";
+    host::AdvanceFrames(1);
+    terminal::TakePicture(p);
+    EXPECT_EQ(p.cells[0][0].ch, 'C') << "both";
+}
+
 TEST(TerminalPicture, RowsAreTheRowsTheCrtcShowsAtTheirMiddleLine) {
     struct Case {
         uint16_t start;
@@ -42,7 +72,7 @@ TEST(TerminalPicture, RowsAreTheRowsTheCrtcShowsAtTheirMiddleLine) {
         SetCrtc(0x08, c.presetRowScan);
         Split(c.split);
         Picture p;
-        terminal::TakePicture(p);
+        TakeShown(p);
         EXPECT_EQ(p.cells[0][0].ch, c.top) << "start " << c.start << " scan " << int(c.presetRowScan) << " split " << c.split;
         EXPECT_EQ(p.cells[23][79].ch, c.row23) << "start " << c.start << " scan " << int(c.presetRowScan) << " split " << c.split;
         EXPECT_EQ(p.cells[24][40].ch, c.row24) << "start " << c.start << " scan " << int(c.presetRowScan) << " split " << c.split;
@@ -60,7 +90,7 @@ TEST(TerminalPicture, ColoursComeFromTheDacThroughTheAttributeController) {
     pc::Out(0x3C9, 11);
     pc::Out(0x3C9, 11);
     Picture p;
-    terminal::TakePicture(p);
+    TakeShown(p);
     EXPECT_EQ(p.cells[0][0].fg, 0xFFFFFFu);
     EXPECT_EQ(p.cells[0][0].bg, 0x0000AAu);
     EXPECT_EQ(p.cells[0][1].fg, 0x2C2C2Cu) << "the title's dark grey, as the DAC holds it";
@@ -73,17 +103,17 @@ TEST(TerminalPicture, TheCursorIsWhereTheCrtcShowsIt) {
     FreshPc();
     Call(0x10, 0x0200, 0, 0, 0x050A);  // row 5, column 10
     Picture p;
-    terminal::TakePicture(p);
+    TakeShown(p);
     ASSERT_TRUE(p.cursorShown);
     EXPECT_EQ(p.cursorRow, 5);
     EXPECT_EQ(p.cursorColumn, 10);
     EXPECT_TRUE(p.cursorLow) << "DOS's underline";
     SetCrtc(0x0C, 0);
     SetCrtc(0x0D, 80);
-    terminal::TakePicture(p);
+    TakeShown(p);
     EXPECT_EQ(p.cursorRow, 4) << "the picture moved up a row, the cursor with it";
     Call(0x10, 0x0100, 0, 0x2000);  // hidden
-    terminal::TakePicture(p);
+    TakeShown(p);
     EXPECT_FALSE(p.cursorShown);
 }
 
@@ -99,7 +129,7 @@ TEST(TerminalPicture, Mode13hIsHalfBlocksOfTheAverageColour) {
         for (int x = 8; x < 12; x++) fb[y * 320 + x] = 4;  // red
     }
     Picture p;
-    terminal::TakePicture(p);
+    TakeShown(p);
     const terminal::Cell& c = p.cells[1][2];
     EXPECT_EQ(c.ch, 0xDF) << "the upper half block";
     EXPECT_EQ(c.fg, 0x808080u);
