@@ -69,7 +69,7 @@ static void WriteStartScreen() {
         Int10(r);
         return;
     }
-    const std::string& p = Current.prompt;
+    const std::string p = "C:\\>";  // the prompt of the session the program was started from
     const std::string lines[] = {
         p + "ver",
         "",

@@ -44,7 +44,6 @@ bool ParseDosFault(const std::string& text, DosFault& out);
 struct MachineOptions {
     Profile profile = Profile::Vga386;
     std::string dosDir = ".";         // the DOS working directory
-    std::string prompt = "C:\\>";     // shown on the DOS screen at start
     std::string commandLine;          // the command that "started" the program
     uint64_t maxFrames = 100000;      // 0: no limit
     uint64_t diskFreeBytes = UINT64_MAX;  // what DosWrite may still write (a full disk)

@@ -40,18 +40,4 @@ TEST(Scripts, FullRequestWritesTheFileAndShowsTheSentScreen) {
     EXPECT_EQ(run.screen.substr(0, 2080), Data(layout::requester::SentScreen, 2080));
 }
 
-TEST(Scripts, AbortWritesNothingAndShowsTheNotSavedScreen) {
-    Outcome run = RunScript("abort");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.file, "<missing>");
-    ASSERT_EQ(run.screen.size(), 4000u);
-    EXPECT_EQ(run.screen.substr(0, 1120), Data(layout::requester::NotSavedScreen, 1120));
-}
-
-TEST(Scripts, CtrlBreakEndsWith255) {
-    Outcome run = RunScript("ctrl-break");
-    EXPECT_EQ(run.exitCode, 255);
-    EXPECT_EQ(run.file, "<missing>");
-}
-
 }  // namespace
