@@ -1,6 +1,6 @@
 // The texts apply writes over its art: the title's menu bar and the role menu's
 // ring of items. The programs draw them, the art checker keeps the art free under
-// them, artgen paints them into the drafts, and the tests read them back.
+// them, and the tests read them back.
 #pragma once
 #include <stdint.h>
 

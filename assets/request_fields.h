@@ -1,5 +1,5 @@
 // The request form's 25 fields, in the order Enter visits them: where each box
-// lies and how long it is. The form loop, the art checker, artgen and the tests
+// lies and how long it is. The form loop, the art checker and the tests
 // read this table; which answer a field edits is the requester's own
 // (requester/request_answers.h).
 #pragma once

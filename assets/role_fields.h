@@ -1,5 +1,5 @@
 // The field tables of the five role forms: where each box lies on the form's art
-// and how long it is. The forms, the art checker, artgen and the tests read these
+// and how long it is. The forms, the art checker and the tests read these
 // tables; which answer a field edits is apply's own (apply/answers.h).
 #pragma once
 #include <stdint.h>

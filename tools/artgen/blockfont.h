@@ -5,7 +5,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-#include "tools/artgen/canvas.h"
 
 namespace artgen {
 
@@ -20,31 +19,33 @@ struct Pixels {
     }
 };
 
+struct Letter {
+    char ch;
+    std::vector<std::string> rows;  // '#' ink, '.' none; every row as wide
+};
+
 struct BlockFont {
+    const char* name;
     int height;
-    int gap;  // pixels between letters
-    std::vector<std::pair<char, std::vector<std::string>>> letters;
+    int gap;         // pixels between letters
+    int spaceWidth;  // pixels a space takes
+    std::vector<Letter> letters;
+    // A letter's rows; a small letter without its own drawing takes the capital's.
     const std::vector<std::string>* Find(char c) const;
     int Width(const std::string& text) const;
 };
 
-extern const BlockFont RoleFont;   // 10 pixel rows: 5 text rows
-extern const BlockFont TitleFont;  // 16 pixel rows: 8 text rows
-extern const BlockFont NarrowFont; // the role font six wide: the whole name in 72 columns
+extern const BlockFont RoleFont;    // 10 pixel rows: 5 text rows
+extern const BlockFont TitleFont;   // 16 pixel rows: 8 text rows
+extern const BlockFont NarrowFont;  // the role font six wide, so a long name fits across
+const BlockFont* FindFont(const std::string& name);
+extern const BlockFont* const Fonts[3];
 
-// Sets the pixels of a text; colourOf(x, y) gives each pixel's colour.
+// Sets the pixels of a text; colourOf(x, y) gives each pixel's colour. Every
+// character must be a space or one the font has (see Find).
 void DrawLetters(Pixels& pixels, const BlockFont& font, const std::string& text, int x, int y,
                  const std::function<uint8_t(int x, int y)>& colourOf);
 // Adds a shadow of colour `shade` dx, dy pixels away wherever the picture is empty.
 void DropShadow(Pixels& pixels, int dx, int dy, uint8_t shade);
-// Puts the bitmap on the canvas with its top left at (row, column). Where two
-// colours share a cell the lower one becomes the background, unless blackGround
-// says a cell must keep a black background, then the upper one wins.
-void Blit(Canvas& canvas, const Pixels& pixels, int row, int column,
-          const std::function<bool(int row, int column)>& blackGround = nullptr);
-
-// Turns the rightmost full block of every run in rows row1..row2 into dark
-// shade, the classic lit-from-the-left look; cells in the shadow colour stay.
-void ShadeRightEdges(Canvas& canvas, int row1, int row2, uint8_t shadow);
 
 }  // namespace artgen

@@ -1,2 +1,3 @@
-# artgen writes the first drafts of the .screen and .glyph sources from code.
+# artgen draws words in the block fonts of our art into the .screen sources.
 target_link_libraries(artgen PRIVATE assetc_core)
+target_compile_definitions(artgen PRIVATE ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

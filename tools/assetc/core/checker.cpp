@@ -50,6 +50,24 @@ void CheckNoBlink(Checker& k, const Image& image) {
             if (image.Attr(r, c) & 0x80) k.Report(image, r, c, "blink bit set");
 }
 
+}  // namespace
+
+// The level bars: nine bands of seven columns, centred on every eighth column,
+// over rows 9 to 24 of the title.
+static const int BarCount = 9, BarTop = 9, BarBottom = 24;
+static int BarAt(int row, int column) {
+    if (row < BarTop || row > BarBottom) return 0;
+    for (int bar = 1; bar <= BarCount; ++bar)
+        if (column >= 8 * bar - 3 && column <= 8 * bar + 3) return bar;
+    return 0;
+}
+
+bool KeepsBlackBackground(const std::string& screen, int row, int column) {
+    return screen == "TitleScreen" && BarAt(row, column) != 0;
+}
+
+namespace {
+
 // The menu bar on row 25 and the level-bar area above it.
 void CheckTitle(Checker& k, const Image& t) {
     for (const MenuEntry& e : MenuEntries) {
@@ -58,10 +76,10 @@ void CheckTitle(Checker& k, const Image& t) {
     }
     k.Expect(t, MenuRow, Columns, 0xB3, 0x08, "menu separator");
     // The bars light a cell only where its background is black.
-    for (int bar = 1; bar <= 9; ++bar)
-        for (int r = 9; r <= 24; ++r)
-            for (int c = 8 * bar - 3; c <= 8 * bar + 3; ++c)
-                if (t.Attr(r, c) & 0x70) k.Report(t, r, c, "level bar " + std::to_string(bar) + " needs a black background");
+    for (int r = BarTop; r <= BarBottom; ++r)
+        for (int c = 1; c <= Columns; ++c)
+            if (BarAt(r, c) && (t.Attr(r, c) & 0x70))
+                k.Report(t, r, c, "level bar " + std::to_string(BarAt(r, c)) + " needs a black background");
     k.ExpectBlankRow(t, 1, "blank row");
     for (int r = 22; r <= 24; ++r) k.ExpectBlankRow(t, r, "blank row");
     bool any = false;

@@ -9,6 +9,9 @@
 namespace assetc {
 
 std::vector<std::string> CheckAssets(const Assets& assets);
+// Whether the programs need this cell's background black (the title's level
+// bars light a cell only there), so a drawing tool keeps it so.
+bool KeepsBlackBackground(const std::string& screen, int row, int column);
 std::vector<std::string> CheckSong(const std::vector<uint8_t>& song);
 std::vector<std::string> CheckBlocks(const std::vector<uint8_t>& applyBlock, const std::vector<uint8_t>& requesterBlock);
 

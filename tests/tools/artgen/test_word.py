@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""`artgen word` as a fork's artist runs it, on a copy of our assets.
+
+  our words     each of our own words, drawn with the options our screens were
+                drawn with, gives that screen's source byte for byte (the area is
+                first scribbled over, so a command that did nothing would fail);
+  other words   another group's words of letters our name lacks go into the
+                title, a role form and the info page's logo: only the area they
+                were given changes, and the art checker passes on the result
+                (the title's lower word lies over the level bars and keeps their
+                black background);
+  refusals      a word that cannot go in says why, exits 1 and leaves the
+                source as it was; a command line it cannot read exits 2.
+
+usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --out DIR
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+# (screen, rows, text, options): how our screens' words were drawn.
+OUR_WORDS = (
+    ("TitleScreen", "2-10", "SOLVER", ["--font", "title"]),
+    ("TitleScreen", "11-19", "NAXiS", ["--font", "title", "--columns", "9-72", "--colours", "F,E,E,E,C,C,4,4"]),
+    ("ArtistFormScreen", "21-25", "ARTIST", ["--shadow", "none", "--columns", "6-75"]),
+    ("CoderFormScreen", "21-25", "CODER", ["--shadow", "none", "--columns", "6-75", "--colours", "F,A,A,3,3"]),
+    ("ComposerFormScreen", "21-25", "COMPOSER", ["--shadow", "none", "--columns", "6-75", "--colours", "F,E,E,6,6"]),
+    ("CourierFormScreen", "21-25", "COURIER", ["--shadow", "none", "--columns", "6-75", "--colours", "F,C,C,4,4"]),
+    ("HqDistroFormScreen", "21-25", "HQ/DISTRO", ["--shadow", "none", "--columns", "6-75", "--colours", "F,9,9,1,1"]),
+    ("InfoPage", "2-7", "SOLVER", ["--font", "narrow", "--columns", "5-46", "--align", "left"]),
+    ("InfoPage", "2-7", "NAXiS", ["--font", "narrow", "--columns", "48-78", "--align", "left", "--colours", "F,E,C,C,4"]),
+    ("FarewellScreen", "3-8", "SOLVER", ["--font", "narrow", "--columns", "5-46", "--align", "left"]),
+)
+
+# Another group's words, each with the area it is given.
+OTHER_WORDS = (
+    ("TitleScreen", (2, 10, 1, 80), "JUMP", ["--font", "title"]),
+    ("TitleScreen", (11, 19, 9, 72), "GQ 2K", ["--font", "title", "--colours", "F,E,E,E,C,C,4,4"]),
+    ("ArtistFormScreen", (21, 25, 6, 75), "GFX 4 WZ", ["--shadow", "none"]),
+    ("InfoPage", (2, 7, 1, 80), "QUICKBYTE 2K", ["--font", "narrow"]),
+)
+
+# (what, screen, arguments after the screen, exit code, what stderr must say)
+REFUSALS = (
+    ("too wide", "RoleMenuScreen", ["10-15", "ABCDEFGHIJKLM"], 1,
+     '"ABCDEFGHIJKLM" in the role font is 102 columns wide with its shadow; columns 1-80 hold 80'),
+    ("too few rows", "TitleScreen", ["2-8", "JUMP", "--font", "title"], 1,
+     "the title font takes 9 rows with its shadow; rows 2-8 are 7"),
+    ("a letter no font has", "TitleScreen", ["2-10", "CAFÉ", "--font", "title"], 1, 'has no letter "É"'),
+    ("rows below the screen", "HeaderStrip", ["2-7", "AB"], 1, "rows 2-7 columns 1-80 are not inside HeaderStrip (3 rows"),
+    ("columns past the edge", "InfoPage", ["2-7", "AB", "--columns", "70-81"], 1, "columns 70-81 are not inside"),
+    ("no such screen", "TitelScreen", ["2-7", "AB"], 1, "TitelScreen: no such screen"),
+    ("a colour not in hex", "InfoPage", ["2-7", "AB", "--colours", "F,G"], 1, "colours are hex digits"),
+    ("rows unreadable", "InfoPage", ["2", "AB"], 1, 'rows must read like 21-25, not "2"'),
+    ("no font by that name", "InfoPage", ["2-7", "AB", "--font", "huge"], 1, 'no font "huge"'),
+    ("an option it does not know", "InfoPage", ["2-7", "AB", "--bold"], 1, "--bold: a value must follow"),
+    ("no text", "InfoPage", ["2-7"], 2, "usage: artgen"),
+)
+
+
+def read_screen(path):
+    """The cells of a .screen source: {(row, column): (character, attribute)}."""
+    lines = open(path, encoding="utf-8").read().split("\n")
+    legend = {}
+    for line in lines:
+        if line.startswith("legend "):
+            legend[line[7]] = int(line[11:13], 16)
+    text_at, attr_at = lines.index("text") + 1, lines.index("attr") + 1
+    rows = attr_at - 1 - text_at
+    cells = {}
+    for r in range(rows):
+        text, attr = lines[text_at + r][1:-1], lines[attr_at + r][1:-1]
+        for c in range(80):
+            cells[(r + 1, c + 1)] = (text[c], legend[attr[c]])
+    return cells
+
+
+def run(tool, *args):
+    p = subprocess.run([tool, *args], capture_output=True, text=True, timeout=60)
+    return p.returncode, p.stderr
+
+
+class Checks:
+    def __init__(self):
+        self.failures = []
+
+    def check(self, ok, message):
+        if not ok:
+            self.failures.append(message)
+
+
+def fresh(args, name):
+    work = os.path.join(args.out, name)
+    shutil.rmtree(work, ignore_errors=True)
+    shutil.copytree(args.assets, work)
+    return work
+
+
+def our_words(args, c):
+    work = fresh(args, "ours")
+    for screen, rows, text, options in OUR_WORDS:
+        path = os.path.join(work, "screens", screen + ".screen")
+        original = open(path, "rb").read()
+        rc, err = run(args.artgen, "--assets", work, "word", screen, rows, "I", *options)
+        c.check(open(path, "rb").read() != original, "%s %s: scribbling over the area changed nothing (%s)" % (screen, rows, err))
+        rc, err = run(args.artgen, "--assets", work, "word", screen, rows, text, *options)
+        c.check(rc == 0, "%s %s %s: exit %d: %s" % (screen, rows, text, rc, err))
+        c.check(open(path, "rb").read() == original, "%s %s: %s is not drawn as our screen has it" % (screen, rows, text))
+
+
+def other_words(args, c):
+    work = fresh(args, "others")
+    for screen, (row1, row2, col1, col2), text, options in OTHER_WORDS:
+        path = os.path.join(work, "screens", screen + ".screen")
+        before = read_screen(path)
+        rc, err = run(args.artgen, "--assets", work, "word", screen, "%d-%d" % (row1, row2), text,
+                      "--columns", "%d-%d" % (col1, col2), *options)
+        c.check(rc == 0, "%s: %s: exit %d: %s" % (screen, text, rc, err))
+        after = read_screen(path)
+        inside = lambda rc_: row1 <= rc_[0] <= row2 and col1 <= rc_[1] <= col2
+        outside = [k for k in before if not inside(k) and before[k] != after[k]]
+        c.check(not outside, "%s: %s changed cells outside its area, first at row %d column %d" %
+                ((screen, text) + (outside[0] if outside else (0, 0))))
+        drawn = sum(1 for k in after if inside(k) and after[k][0] in "█▀▄▓")
+        c.check(drawn > 20 * len(text.replace(" ", "")), "%s: %s drew only %d block cells" % (screen, text, drawn))
+    rc, err = run(args.assetc, "--assets", work, "check")
+    c.check(rc == 0 and not err, "the checker on another group's words: exit %d\n%s" % (rc, err))
+
+
+def refusals(args, c):
+    work = fresh(args, "refusals")
+    sources = {n: open(os.path.join(work, "screens", n), "rb").read() for n in os.listdir(os.path.join(work, "screens"))}
+    for what, screen, rest, code, message in REFUSALS:
+        rc, err = run(args.artgen, "--assets", work, "word", screen, *rest)
+        c.check(rc == code, "%s: exit %d, not %d (%s)" % (what, rc, code, err.strip()))
+        c.check(message in err, "%s: stderr %r does not say %r" % (what, err.strip(), message))
+        for n, data in sources.items():
+            c.check(open(os.path.join(work, "screens", n), "rb").read() == data, "%s: %s changed" % (what, n))
+
+
+def main():
+    p = argparse.ArgumentParser()
+    for option in ("--artgen", "--assetc", "--assets", "--out"):
+        p.add_argument(option, required=True)
+    args = p.parse_args()
+    os.makedirs(args.out, exist_ok=True)
+    c = Checks()
+    for part in (our_words, other_words, refusals):
+        part(args, c)
+    for f in c.failures:
+        print("FAIL:", f)
+    if c.failures:
+        return 1
+    print("ok: %d of our words, %d of another group's, %d refusals" % (len(OUR_WORDS), len(OTHER_WORDS), len(REFUSALS)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
