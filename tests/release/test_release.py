@@ -8,7 +8,8 @@
            no extra fields, no data descriptors, no encryption. The DIZ: at most 10
            lines of 45 columns; the NFO: at most 80 columns; both code page 437 with
            CR LF after every line. The NFO names the version, the zip and every board
-           of assets/boards.h; the DIZ the version, the year and the requirements.
+           of assets/boards.h; the DIZ the version, the year and the requirements,
+           its first line the group, the programs and the version in plain text.
   texts    relgen's rules on small sources: fields filled to their braces, a board
            line once per board, the dates it derives, and the sources and release
            files it must refuse; and every version the art shows is release/VERSION's.
@@ -159,6 +160,13 @@ def check_zip(args, c):
     diz_text = diz.decode("cp437")
     for word in ("v" + version, str(date.year), "SOLVERNAXiS", "386", "VGA", "AdLib"):
         c.check(word in diz_text, "FILE_ID.DIZ does not say %r" % word)
+    # A file list that shows a DIZ's first line alone shows what the file is: the
+    # group, the programs and the version, in plain letters (no art).
+    first = diz_text.split("\r\n")[0]
+    c.check(first.isascii() and first.strip() == first,
+            "FILE_ID.DIZ's first line is not plain text: %r" % first)
+    for word in ("SOLVERNAXiS", "apply", "requester", "v" + version):
+        c.check(word in first.split(), "FILE_ID.DIZ's first line %r does not say %r" % (first, word))
     nfo = members.get(nfos[0], b"") if nfos else b""
     for p in dos_text_problems(nfo, 10 ** 6, 80):
         c.check(False, "%s: %s" % (nfos[0], p))
