@@ -21,7 +21,11 @@
            names the package of every library the programs link, in versions this
            machine has; installed into a private dpkg root and purged, it leaves
            nothing behind.
-  lintian  no errors; its warnings and notes are printed. Skipped without lintian.
+  man      each man page of the package as `man -l` shows it on an 80-column
+           terminal: no warning from groff or man, no line wider than 80, every
+           field of relgen filled in, a NAME line that whatis reads.
+  lintian  no errors and no tag about a man page at all; its other warnings and
+           notes are printed. Skipped without lintian.
 
 usage: test_release.py CASE --release-dir DIR --source DIR --relgen RELGEN
                        --dos-dir DIR --host-dir DIR [--out DIR]
@@ -386,6 +390,33 @@ def check_package(args, out, c):
     print("%s: %d files, Depends: %s" % (os.path.basename(deb), len(files), field("Depends")))
 
 
+def check_man(args, out, c):
+    deb = only(glob.glob(os.path.join(args.release_dir, "*.deb")), "packages")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    subprocess.run(["dpkg-deb", "-x", deb, out], check=True)
+    env = dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="", PAGER="cat")
+    for installed, _, _, _ in SESSIONS:
+        page = os.path.join(out, "usr", "share", "man", "man1", installed + ".1.gz")
+        # lintian's own call: every warning groff has, in UTF-8.
+        r = subprocess.run(["man", "--warnings", "-E", "UTF-8", "-l", "-Tutf8", "-Z", page],
+                           capture_output=True, text=True, env=env, timeout=60)
+        c.check(r.returncode == 0 and r.stderr == "", "man --warnings %s: %s" % (installed, r.stderr.strip()))
+        r = subprocess.run(["man", "-l", page], capture_output=True, text=True, env=env, timeout=60)
+        c.check(r.returncode == 0 and r.stderr == "", "man -l %s: %s" % (installed, r.stderr.strip()))
+        shown = r.stdout.splitlines()
+        wide = [line for line in shown if len(line) > 80]
+        c.check(not wide, "man -l %s: %d lines wider than 80, the first %r" % (installed, len(wide), wide[:1]))
+        c.check(not any("{" in line or "}" in line for line in shown),
+                "man -l %s shows a relgen field unfilled" % installed)
+        c.check(len(shown) > 40 and shown[0].startswith(installed.upper() + "(1)"),
+                "man -l %s shows %d lines, the first %r" % (installed, len(shown), shown[:1]))
+        r = subprocess.run(["lexgrog", page], capture_output=True, text=True, timeout=30)
+        c.check(r.returncode == 0 and ('"%s - ' % installed) in r.stdout,
+                "whatis cannot read %s's NAME: %s" % (installed, (r.stdout + r.stderr).strip()))
+    print("man: %s on 80 columns" % ", ".join(i for i, _, _, _ in SESSIONS))
+
+
 def check_lintian(args, c):
     if not shutil.which("lintian"):
         print("SKIP: lintian is not installed")
@@ -399,13 +430,15 @@ def check_lintian(args, c):
     errors = [line for line in tags if line.startswith("E: ")]
     c.check(not errors and r.returncode == 0, "lintian reports %d errors (exit %d)\n%s"
             % (len(errors), r.returncode, r.stderr))
+    man_tags = [line for line in tags if "manpage" in line.split(":", 2)[-1].split()[0]]
+    c.check(not man_tags, "lintian finds fault with a man page: %s" % man_tags)
     print("lintian: %d errors, %d warnings, %d notes" % (
         len(errors), sum(t.startswith("W: ") for t in tags), sum(t[0] in "IPX" for t in tags)))
 
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("case", choices=("zip", "texts", "package", "lintian"))
+    p.add_argument("case", choices=("zip", "texts", "package", "man", "lintian"))
     p.add_argument("--release-dir", required=True)
     p.add_argument("--source", required=True)
     p.add_argument("--relgen", required=True)
@@ -423,6 +456,8 @@ def main():
         check_texts(args, c)
     elif args.case == "package":
         check_package(args, os.path.join(os.path.abspath(args.out), "package"), c)
+    elif args.case == "man":
+        check_man(args, os.path.join(os.path.abspath(args.out), "man"), c)
     else:
         check_lintian(args, c)
     print("%s: %d failures" % (args.case, len(c.failures)))
