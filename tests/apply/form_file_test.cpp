@@ -1,6 +1,8 @@
 // The application file: the base name from the alias (the examples, the edge cases,
 // device names and the characters DOS refuses), and the file byte for byte.
 #include <gtest/gtest.h>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -66,7 +68,23 @@ TEST_P(FileName, FromTheAlias) {
     EXPECT_EQ(BaseName(), GetParam().base);
 }
 
-INSTANTIATE_TEST_SUITE_P(Aliases, FileName, ::testing::ValuesIn(NameCases));
+// The alias as a test name: letters and digits as they are, any other byte as _
+// and its hex code ("Mr*X?" is Mr_2AX_3F).
+std::string AliasName(const testing::TestParamInfo<NameCase>& info) {
+    std::string name;
+    for (unsigned char c : info.param.alias) {
+        if (std::isalnum(c) && c < 0x80) {
+            name += char(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "_%02X", c);
+            name += hex;
+        }
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Aliases, FileName, ::testing::ValuesIn(NameCases), AliasName);
 
 TEST(FileNameOfEmptyAlias, KeepsTheEarlierName) {
     ResetFormFile();

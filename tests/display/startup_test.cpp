@@ -71,6 +71,9 @@ TEST_P(Refused, ShowsItsMessageInLightGreyAndEndsWithZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothPrograms, Refused,
-                         ::testing::Combine(::testing::Values("apply", "requester"), ::testing::ValuesIn(Refusals)));
+                         ::testing::Combine(::testing::Values("apply", "requester"), ::testing::ValuesIn(Refusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).machine;
+                         });
 
 }  // namespace
