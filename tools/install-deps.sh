@@ -2,9 +2,13 @@
 # Installs the packages that are missing, and nothing else: with "run", only
 # what building and running the Linux programs in their window needs; without,
 # everything the DOS build, the tests, the pages and the release need as well.
+# It names what it installs and lets apt show its progress: a first `make test`
+# installs a few dozen packages, which takes a while. As root it calls apt-get
+# itself (a minimal Debian has no sudo); otherwise through sudo when there is one.
+# make is not listed: it is what runs this.
 set -euo pipefail
 run_packages=(
-  cmake g++ binutils make                 # the host build and its tools
+  cmake g++ binutils                       # the host build and its tools
   libsdl2-dev libpng-dev zlib1g-dev       # host window, sound and frames
   vgabios                                  # the VGA ROM fonts (8x8, 8x14, 8x16)
 )
@@ -30,10 +34,19 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "install-deps: installing ${#missing[@]} packages: ${missing[*]}"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "install-deps: not root and no sudo; as root, run:" >&2
+    echo "  apt-get install ${missing[*]}" >&2
+    exit 1
+  fi
+  as_root=(sudo)
 fi
+# -q: apt's lines without the progress bars that fill a log; each package it
+# fetches, unpacks and sets up is still named.
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
