@@ -1,6 +1,8 @@
 # Two commands do everything: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 HOST := build/host
+RUN := build/run
+OUT := out
 DOS := build/dos
 ASAN := build/asan
 WEB := build/web-cmake
@@ -12,11 +14,16 @@ PAGES := build/web
 deps:
 	@tools/install-deps.sh
 
-# What `make run` needs: the programs in their window, no test package.
+# What `make run` needs: the programs in their window, no test package. They are
+# built in a tree of their own, so build/host keeps its tests; the build says
+# nothing unless it fails, and then shows its log.
 programs:
 	@tools/install-deps.sh run
-	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=OFF >/dev/null
-	@cmake --build $(HOST) -j $(JOBS) --target apply requester
+	@mkdir -p $(RUN)
+	@echo "Building apply and requester in $(RUN)"
+	@{ cmake -S . -B $(RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=OFF && \
+	   cmake --build $(RUN) -j $(JOBS) --target apply requester -- --no-print-directory; } \
+	   >$(RUN)/build.log 2>&1 || { cat $(RUN)/build.log; exit 1; }
 
 host: deps
 	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=ON >/dev/null
@@ -40,11 +47,13 @@ web: host
 release: dos
 	@cmake --build $(HOST) --target release
 
+# The programs run in out/, which git ignores: the files they write (.FRM, .REQ)
+# and the window's captures (Ctrl+F5, Ctrl+F6) land there.
 run: programs
-	$(HOST)/apply
+	@mkdir -p $(OUT) && cd $(OUT) && $(CURDIR)/$(RUN)/apply
 
 run-requester: programs
-	$(HOST)/requester
+	@mkdir -p $(OUT) && cd $(OUT) && $(CURDIR)/$(RUN)/requester
 
 # The fast tests while working: the host's unit and scenario tests, without the
 # DOSBox, browser and release cases (labels dosbox, web, release).
