@@ -1,5 +1,5 @@
 #include "tools/relgen/release.h"
-#include <regex>
+#include "tools/common/regex.h"
 #include <sstream>
 #include "tools/assetc/core/assets.h"
 

@@ -1,5 +1,5 @@
 #include "tools/assetc/core/boards.h"
-#include <regex>
+#include "tools/common/regex.h"
 #include "assets/boards.h"
 
 namespace assetc {
