@@ -10,6 +10,9 @@ the waiting function (--wait, default WaitRetrace): the work itself, without the
 emulated PC's polling and frame production while the program waits on a retrace.
 --via NAME adds the functions that NAME calls through a pointer (the timer hook's
 handler, whatever the replay kit calls it) as the rows "NAME ->".
+A NAME that the profile does not hold, or that was never called, is named on
+stderr and makes the exit status 1: a row of the benchmark went missing (a
+function renamed, inlined or no longer reached by the workload).
 """
 import re
 import sys
@@ -88,10 +91,13 @@ def main(argv):
         return sum(ir for (caller, callee), (n, ir) in edges.items()
                    if caller == fn and wait in callee)
 
+    missing = []
+
     def row(label, fn):
         n = calls_into[fn]
         if n == 0:
             print("%-44s %10s" % (label, "not called"))
+            missing.append(label)
             return
         total = inclusive[fn]
         work = total - waits_of(fn)
@@ -102,6 +108,7 @@ def main(argv):
         match = sorted(f for f in functions if name in f)
         if not match:
             print("%-44s %10s" % (label, "not found"))
+            missing.append(label)
             continue
         # The shortest name containing NAME is the function itself, not a caller's
         # lambda or a test helper named after it.
@@ -112,6 +119,9 @@ def main(argv):
                 if caller == fn and not callee.startswith("pc::") and "Guard" not in callee:
                     short = callee.replace("(anonymous namespace)::", "").split("(")[0]
                     row("%s -> %s" % (name, short), callee)
+    if missing:
+        sys.stdout.flush()
+        sys.exit("callgrind_calls: no figure for %s" % ", ".join(missing))
 
 
 if __name__ == "__main__":

@@ -65,13 +65,15 @@ profile requester 700
 echo "== host instructions (callgrind Ir), apply: intro, title, info pager, artist form"
 python3 "$here/callgrind_calls.py" "$work/apply.out" \
     "DrawLevelBars()=DrawLevelBars (title frame)" "MusicGetState" "ReadTitleKey" \
-    "Fade(=Fade (64 steps a call)" "MeltClear" "ScrollStep(=ScrollStep" "ScrollStepPaced" \
+    "FadeToBlack()=FadeToBlack (64 steps a call)" "FadeToWhite()=FadeToWhite (64 steps a call)" \
+    "FadeInToSaved()=FadeInToSaved (64 steps a call)" "FadeDownToSaved()=FadeDownToSaved (64 steps a call)" \
+    "MeltClear" "ScrollStep(=ScrollStep" "ScrollStepPaced" \
     "DrawLogoGlyph" "BlurScreen" "FieldLineEditor" \
     "WaitRetrace()=WaitRetrace (not inlined calls)" "player::Tick" "adlib::Write" --via TimerTick
 echo "== host instructions (callgrind Ir), requester: form, abort panel"
 python3 "$here/callgrind_calls.py" "$work/requester.out" \
     "ApplySplitScanLine=ApplySplitScanLine (2 a panel frame)" \
-    "FieldLineEditor" "Fade(=Fade (64 steps a call)" "player::Tick" --via TimerTick
+    "FieldLineEditor" "FadeInToSaved()=FadeInToSaved (64 steps a call)" "player::Tick" --via TimerTick
 echo
 echo "== headless runner speed (virtual frames per wall-clock second)"
 "$here/host_frames.sh" "$host"
