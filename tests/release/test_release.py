@@ -12,7 +12,7 @@
            its first line the group, the programs and the version in plain text.
   texts    relgen's rules on small sources: fields filled to their braces, a board
            line once per board, the dates it derives, and the sources and release
-           files it must refuse; and every version the art shows is release/VERSION's.
+           files it must refuse.
   package  the .deb: its name and control fields, its files; unpacked with dpkg-deb
            -x into a temporary root, snx-apply plays typical.keys and snx-requester
            full.keys headless and write the build's files byte for byte (the
@@ -258,12 +258,8 @@ def check_texts(args, c):
     want = "é 2.31\n.SH OPTIONS\n.TP\n--dir\n.SH FILES\n".encode()
     c.check(data == want, "a package text: %r (%s), not %r" % (data, err, want))
 
-    # The art and the programs carry the version as text of their own; a new
-    # version in release/VERSION must not leave them behind unnoticed.
-    version, _ = release_facts(args.source)
-    for path in sorted(glob.glob(os.path.join(args.source, "assets", "screens", "*.screen"))):
-        for shown in re.findall(r"\bv(\d\.\d\d)\b", open(path, encoding="utf-8").read()):
-            c.check(shown == version, "%s shows v%s, the release is %s" % (os.path.basename(path), shown, version))
+    # That the art shows release/VERSION's version is the art's version rule
+    # (assetc lint, tested in tests/tools/assetc).
     shutil.rmtree(work, ignore_errors=True)
 
 

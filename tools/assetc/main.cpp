@@ -3,6 +3,7 @@
 //
 //   assetc [--assets DIR] build DATA_DIR SONG.hsc     apply.dat, requester.dat and their .cpp
 //   assetc [--assets DIR] check
+//   assetc [--assets DIR] lint [--release DIR]         every rule in words, and what breaks it
 //   assetc [--assets DIR] preview OUTDIR [FONT_ROM]
 //   assetc preview-text FILE OUT.png [FONT_ROM]        a DOS text as a viewer shows it
 //   assetc [--assets DIR] icon LETTER OUT.png SIZE RRGGBB  a logo letter as an icon
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) {
-        fprintf(stderr, "usage: assetc [--assets DIR] build|check|preview|preview-text|icon|export-bin|export-ans|import-bin|import-ans ...\n");
+        fprintf(stderr, "usage: assetc [--assets DIR] build|check|lint|preview|preview-text|icon|export-bin|export-ans|import-bin|import-ans ...\n");
         return 2;
     }
     return assetc::RunCommand(assetsDir, args);

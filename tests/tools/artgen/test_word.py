@@ -1,18 +1,18 @@
 #!/usr/bin/env python3
 """`artgen word` as a fork's artist runs it, on a copy of our assets.
 
-  our words     each of our own words, drawn with the options our screens were
+  ours          each of our own words, drawn with the options our screens were
                 drawn with, gives that screen's source byte for byte (the area is
                 first scribbled over, so a command that did nothing would fail);
-  other words   another group's words of letters our name lacks go into the
+  others        another group's words of letters our name lacks go into the
                 title, a role form and the info page's logo: only the area they
-                were given changes, and the art checker passes on the result
+                were given changes, and `assetc lint` passes on the result
                 (the title's lower word lies over the level bars and keeps their
                 black background);
   refusals      a word that cannot go in says why, exits 1 and leaves the
                 source as it was; a command line it cannot read exits 2.
 
-usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --out DIR
+usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --out DIR [CASE]
 """
 import argparse
 import os
@@ -125,8 +125,11 @@ def other_words(args, c):
                 ((screen, text) + (outside[0] if outside else (0, 0))))
         drawn = sum(1 for k in after if inside(k) and after[k][0] in "█▀▄▓")
         c.check(drawn > 20 * len(text.replace(" ", "")), "%s: %s drew only %d block cells" % (screen, text, drawn))
-    rc, err = run(args.assetc, "--assets", work, "check")
-    c.check(rc == 0 and not err, "the checker on another group's words: exit %d\n%s" % (rc, err))
+    release = os.path.join(os.path.dirname(os.path.abspath(args.assets)), "release")
+    p = subprocess.run([args.assetc, "--assets", work, "lint", "--release", release], capture_output=True, text=True,
+                       timeout=60)
+    c.check(p.returncode == 0 and "FAIL" not in p.stdout, "lint on another group's words: exit %d\n%s%s" %
+            (p.returncode, p.stdout, p.stderr))
 
 
 def refusals(args, c):
@@ -140,20 +143,25 @@ def refusals(args, c):
             c.check(open(os.path.join(work, "screens", n), "rb").read() == data, "%s: %s changed" % (what, n))
 
 
+CASES = {"ours": our_words, "others": other_words, "refusals": refusals}
+
+
 def main():
     p = argparse.ArgumentParser()
     for option in ("--artgen", "--assetc", "--assets", "--out"):
         p.add_argument(option, required=True)
+    p.add_argument("case", nargs="?", choices=sorted(CASES), help="one case; all of them unless given")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
     c = Checks()
-    for part in (our_words, other_words, refusals):
-        part(args, c)
+    for name, part in CASES.items():
+        if args.case in (None, name):
+            part(args, c)
     for f in c.failures:
         print("FAIL:", f)
     if c.failures:
         return 1
-    print("ok: %d of our words, %d of another group's, %d refusals" % (len(OUR_WORDS), len(OTHER_WORDS), len(REFUSALS)))
+    print("ok")
     return 0
 
 

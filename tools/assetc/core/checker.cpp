@@ -1,4 +1,5 @@
 #include "tools/assetc/core/checker.h"
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include "assets/layout.h"
@@ -44,91 +45,174 @@ struct Checker {
     }
 };
 
-void CheckNoBlink(Checker& k, const Image& image) {
-    for (int r = 1; r <= image.rows; ++r)
-        for (int c = 1; c <= Columns; ++c)
-            if (image.Attr(r, c) & 0x80) k.Report(image, r, c, "blink bit set");
-}
-
-}  // namespace
-
 // The level bars: nine bands of seven columns, centred on every eighth column,
 // over rows 9 to 24 of the title.
-static const int BarCount = 9, BarTop = 9, BarBottom = 24;
-static int BarAt(int row, int column) {
+const int BarCount = 9, BarTop = 9, BarBottom = 24;
+int BarAt(int row, int column) {
     if (row < BarTop || row > BarBottom) return 0;
     for (int bar = 1; bar <= BarCount; ++bar)
         if (column >= 8 * bar - 3 && column <= 8 * bar + 3) return bar;
     return 0;
 }
 
-bool KeepsBlackBackground(const std::string& screen, int row, int column) {
-    return screen == "TitleScreen" && BarAt(row, column) != 0;
+std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+std::string N(int n) { return std::to_string(n); }
+std::string Span(int from, int to) { return from == to ? N(from) : N(from) + "-" + N(to); }
+const Image& Screen(const Assets& a, const char* name) { return a.screens.at(name); }
+
+struct Context {
+    const Assets& assets;
+    std::string releaseDir;
+};
+
+// ---- every screen ----
+
+std::string SizesWords() {
+    std::string s = "every screen the programs carry is there with the rows layout.h gives it (";
+    for (int i = 0; i < ScreenSlotCount; ++i) s += std::string(i ? ", " : "") + ScreenSlots[i].name + " " + N(ScreenSlots[i].rows);
+    return s + ")";
+}
+void Sizes(Checker& k, const Context& x) {
+    for (int i = 0; i < ScreenSlotCount; ++i) {
+        auto it = x.assets.screens.find(ScreenSlots[i].name);
+        if (it == x.assets.screens.end())
+            k.messages.push_back(std::string(ScreenSlots[i].name) + ": missing");
+        else if (it->second.rows != ScreenSlots[i].rows ||
+                 it->second.bytes.size() != size_t(ScreenSlots[i].rows) * RowBytes)
+            k.messages.push_back(it->first + ": " + N(it->second.rows) + " rows, expected " + N(ScreenSlots[i].rows));
+    }
 }
 
-namespace {
+std::string NoBlinkWords() { return "every screen: no colour has its top bit (80h), which the text mode shows blinking"; }
+void NoBlink(Checker& k, const Context& x) {
+    for (auto& [name, image] : x.assets.screens)
+        for (int r = 1; r <= image.rows; ++r)
+            for (int c = 1; c <= Columns; ++c)
+                if (image.Attr(r, c) & 0x80) k.Report(image, r, c, "blink bit set");
+}
 
-// The menu bar on row 25 and the level-bar area above it.
-void CheckTitle(Checker& k, const Image& t) {
+// ---- apply's title ----
+
+std::string TitleMenuWords() {
+    std::string s = "TitleScreen row " + N(MenuRow) + ": the menu texts apply writes over, in light grey (07h), ";
+    for (int i = 0; i < TitleEntryCount; ++i)
+        s += std::string(i ? ", " : "") + Quoted(MenuEntries[i].text) + " at column " + N(MenuEntries[i].column);
+    return s + ", each after a dark grey │ (B3h in 08h), and one more │ at column " + N(Columns);
+}
+void TitleMenu(Checker& k, const Context& x) {
+    const Image& t = Screen(x.assets, "TitleScreen");
     for (const MenuEntry& e : MenuEntries) {
         k.Expect(t, MenuRow, e.column - 1, 0xB3, 0x08, "menu separator");
         k.ExpectText(t, MenuRow, e.column, e.text, 0x07, "menu text");
     }
     k.Expect(t, MenuRow, Columns, 0xB3, 0x08, "menu separator");
-    // The bars light a cell only where its background is black.
+}
+
+std::string TitleBarsWords() {
+    std::string s = "TitleScreen rows " + Span(BarTop, BarBottom) + ", the level bars' columns ";
+    for (int bar = 1; bar <= BarCount; ++bar) s += std::string(bar > 1 ? ", " : "") + Span(8 * bar - 3, 8 * bar + 3);
+    return s + ": black backgrounds, for a bar lights a cell only there";
+}
+void TitleBars(Checker& k, const Context& x) {
+    const Image& t = Screen(x.assets, "TitleScreen");
     for (int r = BarTop; r <= BarBottom; ++r)
         for (int c = 1; c <= Columns; ++c)
             if (BarAt(r, c) && (t.Attr(r, c) & 0x70))
-                k.Report(t, r, c, "level bar " + std::to_string(BarAt(r, c)) + " needs a black background");
+                k.Report(t, r, c, "level bar " + N(BarAt(r, c)) + " needs a black background");
+}
+
+std::string TitleBlankWords() { return "TitleScreen rows 1 and 22-24: blank (a space or 00h in 07h)"; }
+void TitleBlank(Checker& k, const Context& x) {
+    const Image& t = Screen(x.assets, "TitleScreen");
     k.ExpectBlankRow(t, 1, "blank row");
     for (int r = 22; r <= 24; ++r) k.ExpectBlankRow(t, r, "blank row");
+}
+
+std::string TitleLineWords() {
+    return "TitleScreen row 21: the one-line title, in dark grey (08h, or 02h, which apply shows dark grey) on black";
+}
+void TitleLine(Checker& k, const Context& x) {
+    const Image& t = Screen(x.assets, "TitleScreen");
     bool any = false;
     for (int c = 1; c <= Columns; ++c) {
         uint8_t ch = t.Char(21, c), attr = t.Attr(21, c);
         if (ch == 0x00 || ch == 0x20 || ch == 0xFF) continue;
         any = true;
-        // Colour 2 shows dark grey on the title as well.
         if ((attr & 0x0F) != 0x08 && (attr & 0x0F) != 0x02) k.Report(t, 21, c, "title line must be dark grey");
         if (attr & 0x70) k.Report(t, 21, c, "title line must be on black");
     }
     if (!any) k.messages.push_back("TitleScreen row 21: the one-line title is missing");
 }
 
-void CheckInfoPage(Checker& k, const Image& p) {
-    // Row 1 of the image is the pager's help line (its row 0).
+// ---- the info page ----
+
+const char* const PagerKeys[] = {"\x18", "\x19", "PgUp", "PgDn", "Home", "End"};
+std::string InfoHelpWords() { return "InfoPage row 1, the pager's help line: it names ↑, ↓, PgUp, PgDn, Home and End"; }
+void InfoHelp(Checker& k, const Context& x) {
+    const Image& p = Screen(x.assets, "InfoPage");
     std::string help;
     for (int c = 1; c <= Columns; ++c) help += char(p.Char(1, c));
-    for (const char* key : {"\x18", "\x19", "PgUp", "PgDn", "Home", "End"})
+    for (const char* key : PagerKeys)
         if (help.find(key) == std::string::npos)
             k.messages.push_back(std::string("InfoPage row 1: the help line does not name ") +
                                  (key[0] == 0x18 ? "Up (18h)" : key[0] == 0x19 ? "Down (19h)" : key));
+}
+
+std::string InfoLastRowWords() { return "InfoPage row " + N(FindSlot("InfoPage")->rows) + ", the last: blank"; }
+void InfoLastRow(Checker& k, const Context& x) {
+    const Image& p = Screen(x.assets, "InfoPage");
     k.ExpectBlankRow(p, p.rows, "last row of the page");
 }
 
-void CheckRoleMenu(Checker& k, const Image& m) {
+// ---- the role menu and the forms ----
+
+std::string RoleItemsWords() {
+    std::string s = "RoleMenuScreen: blank under the items apply writes, ";
+    for (int i = 0; i < RoleItemCount; ++i)
+        s += std::string(i ? ", " : "") + Quoted(RoleItems[i].text) + " on row " + N(RoleItems[i].row) + " columns " +
+             Span(RoleItems[i].column, RoleItems[i].column + int(strlen(RoleItems[i].text)) - 1);
+    return s + "; and row 24 blank";
+}
+void RoleItems_(Checker& k, const Context& x) {
+    const Image& m = Screen(x.assets, "RoleMenuScreen");
     for (const RoleItem& item : RoleItems)
         for (int i = 0; item.text[i]; ++i)
             k.ExpectBlank(m, item.row, item.column + i, std::string("under the item \"") + item.text + "\"");
     k.ExpectBlankRow(m, 24, "blank row");
 }
 
-void CheckRoleForm(Checker& k, const Image& f, int role) {
-    const RoleForm& form = RoleForms[role];
-    for (int n = 1; n <= form.fieldCount; ++n) {
-        const RoleField& field = RoleFieldAt(uint8_t(role), uint8_t(n));
-        std::string what = "field " + std::to_string(n) + " box";
-        k.Expect(f, field.row, field.column - 1, '[', 0x08, what);
-        for (int i = 0; i < field.maxLength; ++i) k.Expect(f, field.row, field.column + i, '.', 0x08, what);
-        int after = field.column + field.maxLength;
-        if (field.column == RatingFieldColumn && field.row == RatingFieldRow && field.maxLength == 2) {
-            k.ExpectText(f, field.row, after, "/10", 0x07, what);
-            after += 3;
+std::string RoleBoxesWords() {
+    return "each role form: every field's box where assets/role_fields.cpp puts it, '[', a '.' for each character "
+           "the field holds and ']', all dark grey (08h), with \"/10\" in light grey between the rating's box and "
+           "its ']' (row " + N(RatingFieldRow) + " column " + N(RatingFieldColumn) + ")";
+}
+void RoleBoxes(Checker& k, const Context& x) {
+    for (int role = Artist; role <= HqDistro; ++role) {
+        const Image& f = Screen(x.assets, ApplyScreenAt(RoleForms[role].screen));
+        const RoleForm& form = RoleForms[role];
+        for (int n = 1; n <= form.fieldCount; ++n) {
+            const RoleField& field = RoleFieldAt(uint8_t(role), uint8_t(n));
+            std::string what = "field " + N(n) + " box";
+            k.Expect(f, field.row, field.column - 1, '[', 0x08, what);
+            for (int i = 0; i < field.maxLength; ++i) k.Expect(f, field.row, field.column + i, '.', 0x08, what);
+            int after = field.column + field.maxLength;
+            if (field.column == RatingFieldColumn && field.row == RatingFieldRow && field.maxLength == 2) {
+                k.ExpectText(f, field.row, after, "/10", 0x07, what);
+                after += 3;
+            }
+            k.Expect(f, field.row, after, ']', 0x08, what);
         }
-        k.Expect(f, field.row, after, ']', 0x08, what);
     }
 }
 
-void CheckHeaderStrip(Checker& k, const Image& h) {
+// ---- the requester ----
+
+std::string HeaderEdgesWords() {
+    return "HeaderStrip rows 1 and 3, and columns 1 and 80 of row 2: the frame around the question row, drawn in "
+           "dark grey (foreground 8)";
+}
+void HeaderEdges(Checker& k, const Context& x) {
+    const Image& h = Screen(x.assets, "HeaderStrip");
     for (int c = 1; c <= Columns; ++c)
         for (int r : {1, 3})
             if (IsBlankCell(h.Char(r, c), h.Attr(r, c)) || (h.Attr(r, c) & 0x0F) != 0x08)
@@ -136,15 +220,25 @@ void CheckHeaderStrip(Checker& k, const Image& h) {
     for (int c : {1, 80})
         if (IsBlankCell(h.Char(2, c), h.Attr(2, c)) || (h.Attr(2, c) & 0x0F) != 0x08)
             k.Report(h, 2, c, "expected the frame side in dark grey");
-    // The requester writes its questions from column 4 of this row.
+}
+
+std::string HeaderQuestionWords() { return "HeaderStrip row 2 columns 2-79: blank, the requester writes its questions there"; }
+void HeaderQuestion(Checker& k, const Context& x) {
+    const Image& h = Screen(x.assets, "HeaderStrip");
     for (int c = 2; c <= 79; ++c) k.ExpectBlank(h, 2, c, "question row");
 }
 
-void CheckRequestForm(Checker& k, const Image& f) {
+std::string RequestBoxesWords() {
+    return "RequestFormScreen: every field's box where assets/request_fields.cpp puts it, " + N(FormRowOffset) +
+           " rows up (the form lies below the header strip): '[', a '∙' (F9h) for each character and ']', or "
+           "'[ ]' for a yes/no field, all light grey (07h); and rows 24 and 25 blank";
+}
+void RequestBoxes(Checker& k, const Context& x) {
+    const Image& f = Screen(x.assets, "RequestFormScreen");
     for (int n = 1; n <= RequestFieldCount; ++n) {
         const RequestField& field = RequestFields[n];
         int row = field.row - FormRowOffset;  // the image lies three text rows down
-        std::string what = "field " + std::to_string(n) + " box";
+        std::string what = "field " + N(n) + " box";
         k.Expect(f, row, field.column - 1, '[', 0x07, what);
         if (field.kind == TextField) {
             for (int i = 0; i < field.maxLength; ++i) k.Expect(f, row, field.column + i, 0xF9, 0x07, what);
@@ -158,9 +252,10 @@ void CheckRequestForm(Checker& k, const Image& f) {
     k.ExpectBlankRow(f, 25, "blank row");
 }
 
-void CheckClosingScreens(Checker& k, const Image& sent, const Image& farewell) {
-    k.ExpectBlankRow(sent, 9, "blank row");
-    k.ExpectBlankRow(farewell, 1, "first row");
+std::string ClosingWords() { return "SentScreen row 9 and FarewellScreen row 1: blank"; }
+void Closing(Checker& k, const Context& x) {
+    k.ExpectBlankRow(Screen(x.assets, "SentScreen"), 9, "blank row");
+    k.ExpectBlankRow(Screen(x.assets, "FarewellScreen"), 1, "first row");
 }
 
 // A screen that lists the boards shows every board of assets/boards.h, the table
@@ -200,36 +295,145 @@ void CheckGlyphs(Checker& k, const Assets& assets) {
     }
 }
 
+const char* const BoardScreens[] = {"InfoPage", "SentScreen"};
+std::string BoardsWords() {
+    return "InfoPage and SentScreen: every board of assets/boards.h, its name and number on one row";
+}
+void Boards(Checker& k, const Context& x) {
+    for (const char* name : BoardScreens) CheckBoards(k, Screen(x.assets, name));
+}
+
+std::string GlyphsWords() {
+    return std::string("a glyph with ink for each letter of the intro's word ") + LogoWord + " (" + GlyphLetters() +
+           "), its ink in rows 0-26; the last letter's within columns 0-27, where the screen ends";
+}
+void Glyphs(Checker& k, const Context& x) {
+    for (char letter : GlyphLetters())
+        if (!x.assets.glyphs.count(letter)) k.messages.push_back(std::string("glyph ") + letter + ": missing");
+    CheckGlyphs(k, x.assets);
+}
+
+// ---- what lint alone says ----
+
+std::string VersionWords() { return "every \"vD.DD\" the screens show is the version of release/VERSION"; }
+void Version(Checker& k, const Context& x) {
+    std::string text, version;
+    if (!ReadFile(x.releaseDir + "/VERSION", text))
+        return k.messages.push_back(x.releaseDir + "/VERSION: cannot read it, so the version is not checked");
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.rfind("version ", 0) == 0) version = line.substr(8, line.find_first_of(" \t#\r", 8) - 8);
+        at = end + 1;
+    }
+    for (auto& [name, image] : x.assets.screens)
+        for (int r = 1; r <= image.rows; ++r)
+            for (int c = 1; c + 4 <= Columns; ++c) {
+                auto digit = [&](int col) { return image.Char(r, col) >= '0' && image.Char(r, col) <= '9'; };
+                bool wordStart = c == 1 || !isalnum(image.Char(r, c - 1));
+                if (image.Char(r, c) != 'v' || !wordStart || !digit(c + 1) || image.Char(r, c + 2) != '.' ||
+                    !digit(c + 3) || !digit(c + 4))
+                    continue;
+                std::string shown;
+                for (int i = 1; i <= 4; ++i) shown += char(image.Char(r, c + i));
+                if (shown != version)
+                    k.messages.push_back(name + " row " + N(r) + " column " + N(c) + ": shows v" + shown +
+                                         ", the release is " + version);
+            }
+}
+
+std::string GreyGreenWords() {
+    return "apply's screens but the farewell: colour 2 shows dark grey (DAC 11,11,11), not green, for apply repaints "
+           "it from the title on (the level bars' dark ground) and gives it back for the farewell";
+}
+void GreyGreen(Checker& k, const Context& x) {
+    for (int i = 0; i < ScreenSlotCount; ++i) {
+        const ScreenSlot& slot = ScreenSlots[i];
+        if (slot.program != ApplyProgram || std::string(slot.name) == "FarewellScreen") continue;
+        const Image& image = Screen(x.assets, slot.name);
+        int count = 0, row = 0, column = 0;
+        for (int r = 1; r <= image.rows; ++r)
+            for (int c = 1; c <= Columns; ++c) {
+                uint8_t attr = image.Attr(r, c);
+                bool shown = !IsBlankCell(image.Char(r, c), attr) && (attr & 0x0F) == 2;
+                if (shown || (attr >> 4 & 7) == 2) {
+                    if (!count++) row = r, column = c;
+                }
+            }
+        if (count)
+            k.messages.push_back(image.name + " row " + N(row) + " column " + N(column) + ": colour 2 in " + N(count) +
+                                 " cells from here, shown dark grey");
+    }
+}
+
+struct Rule {
+    const char* id;
+    RuleKind kind;
+    std::string (*words)();
+    void (*check)(Checker&, const Context&);
+};
+
+// In the order the build reports them; the sizes come first, for every other
+// rule reads the screens at their rows.
+const Rule Rules[] = {
+    {"sizes", RuleKind::Build, SizesWords, Sizes},
+    {"no-blink", RuleKind::Build, NoBlinkWords, NoBlink},
+    {"title-menu", RuleKind::Build, TitleMenuWords, TitleMenu},
+    {"title-bars", RuleKind::Build, TitleBarsWords, TitleBars},
+    {"title-blank-rows", RuleKind::Build, TitleBlankWords, TitleBlank},
+    {"title-line", RuleKind::Build, TitleLineWords, TitleLine},
+    {"info-help-line", RuleKind::Build, InfoHelpWords, InfoHelp},
+    {"info-last-row", RuleKind::Build, InfoLastRowWords, InfoLastRow},
+    {"role-menu-items", RuleKind::Build, RoleItemsWords, RoleItems_},
+    {"role-form-boxes", RuleKind::Build, RoleBoxesWords, RoleBoxes},
+    {"header-edges", RuleKind::Build, HeaderEdgesWords, HeaderEdges},
+    {"header-question-row", RuleKind::Build, HeaderQuestionWords, HeaderQuestion},
+    {"request-form-boxes", RuleKind::Build, RequestBoxesWords, RequestBoxes},
+    {"closing-rows", RuleKind::Build, ClosingWords, Closing},
+    {"boards", RuleKind::Build, BoardsWords, Boards},
+    {"glyphs", RuleKind::Build, GlyphsWords, Glyphs},
+    {"version", RuleKind::Lint, VersionWords, Version},
+    {"colour-2", RuleKind::Note, GreyGreenWords, GreyGreen},
+};
+
+std::vector<RuleReport> Run(const Context& x, bool buildOnly) {
+    std::vector<RuleReport> reports;
+    bool sized = true;
+    for (const Rule& rule : Rules) {
+        if (buildOnly && rule.kind != RuleKind::Build) continue;
+        RuleReport report;
+        report.id = rule.id;
+        report.kind = rule.kind;
+        if (!buildOnly) report.words = rule.words();
+        if (sized) {
+            Checker k;
+            rule.check(k, x);
+            report.messages = std::move(k.messages);
+            if (rule.check == Sizes) sized = report.messages.empty();
+        } else {
+            report.checked = false;
+        }
+        reports.push_back(std::move(report));
+    }
+    return reports;
+}
+
 }  // namespace
 
+bool KeepsBlackBackground(const std::string& screen, int row, int column) {
+    return screen == "TitleScreen" && BarAt(row, column) != 0;
+}
+
 std::vector<std::string> CheckAssets(const Assets& assets) {
-    Checker k;
-    for (int i = 0; i < ScreenSlotCount; ++i) {
-        auto it = assets.screens.find(ScreenSlots[i].name);
-        if (it == assets.screens.end()) {
-            k.messages.push_back(std::string(ScreenSlots[i].name) + ": missing");
-            continue;
-        }
-        if (it->second.rows != ScreenSlots[i].rows || it->second.bytes.size() != size_t(ScreenSlots[i].rows) * RowBytes)
-            k.messages.push_back(it->first + ": " + std::to_string(it->second.rows) + " rows, expected " +
-                                 std::to_string(ScreenSlots[i].rows));
-        else
-            CheckNoBlink(k, it->second);
-    }
-    if (!k.messages.empty()) return k.messages;
-    auto screen = [&](const char* name) -> const Image& { return assets.screens.at(name); };
-    CheckTitle(k, screen("TitleScreen"));
-    CheckInfoPage(k, screen("InfoPage"));
-    CheckRoleMenu(k, screen("RoleMenuScreen"));
-    for (int role = Artist; role <= HqDistro; ++role) CheckRoleForm(k, screen(ApplyScreenAt(RoleForms[role].screen)), role);
-    CheckHeaderStrip(k, screen("HeaderStrip"));
-    CheckRequestForm(k, screen("RequestFormScreen"));
-    CheckClosingScreens(k, screen("SentScreen"), screen("FarewellScreen"));
-    for (const char* name : {"InfoPage", "SentScreen"}) CheckBoards(k, screen(name));
-    for (char letter : GlyphLetters())
-        if (!assets.glyphs.count(letter)) k.messages.push_back(std::string("glyph ") + letter + ": missing");
-    CheckGlyphs(k, assets);
-    return k.messages;
+    std::vector<std::string> messages;
+    for (RuleReport& r : Run(Context{assets, ""}, true))
+        messages.insert(messages.end(), r.messages.begin(), r.messages.end());
+    return messages;
+}
+
+std::vector<RuleReport> LintAssets(const Assets& assets, const std::string& releaseDir) {
+    return Run(Context{assets, releaseDir}, false);
 }
 
 std::vector<std::string> CheckSong(const std::vector<uint8_t>& song) {

@@ -187,6 +187,60 @@ static int Exchange(const std::string& assetsDir, const std::vector<std::string>
     return Report(CheckAssets(assets));
 }
 
+// Text wrapped to the terminal's 80 columns, every line after the first indented.
+static std::string Wrapped(const std::string& text, size_t indent) {
+    std::string out, line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        // Count characters, not bytes: the words carry a few UTF-8 pictures.
+        auto width = [](const std::string& s) {
+            size_t n = 0;
+            for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+            return n;
+        };
+        if (!line.empty() && indent + width(line) + 1 + width(word) > 79) {
+            out += line + "\n" + std::string(indent, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        at = end + 1;
+    }
+    return out + line;
+}
+
+// Every rule in words, each with what breaks it: "ok", "FAIL" (the build or lint
+// stops on it), "note" (where a rule to know applies) or "skip" (not checked,
+// for the screens' sizes are wrong).
+static int Lint(const std::string& assetsDir, const std::vector<std::string>& args) {
+    std::string releaseDir = assetsDir + "/../release";
+    if (args.size() == 3 && args[1] == "--release") releaseDir = args[2];
+    else if (args.size() != 1) return Report({"usage: lint [--release DIR]"});
+    // A source that does not read is said first; the rules then find its screen
+    // missing and check nothing else.
+    Assets assets;
+    std::vector<std::string> errors;
+    int broken = 0, notes = 0, skipped = 0;
+    if (!LoadAssets(assetsDir, assets, errors)) {
+        printf("FAIL  sources: every screen and glyph source reads\n");
+        for (const std::string& m : errors) printf("        %s\n", Wrapped(m, 10).c_str());
+        ++broken;
+    }
+    std::vector<RuleReport> reports = LintAssets(assets, releaseDir);
+    for (const RuleReport& r : reports) {
+        const char* tag = !r.checked ? "skip" : r.messages.empty() ? "ok" : r.kind == RuleKind::Note ? "note" : "FAIL";
+        broken += r.checked && !r.messages.empty() && r.kind != RuleKind::Note;
+        notes += r.checked && !r.messages.empty() && r.kind == RuleKind::Note;
+        skipped += !r.checked;
+        printf("%-5s %s\n", tag, Wrapped(std::string(r.id) + ": " + r.words, 6).c_str());
+        for (const std::string& m : r.messages) printf("        %s\n", Wrapped(m, 10).c_str());
+    }
+    printf("%zu rules: %d broken, %d with notes, %d not checked\n", reports.size(), broken, notes, skipped);
+    return broken || skipped ? 1 : 0;
+}
+
 int RunCommand(const std::string& assetsDir, const std::vector<std::string>& args) {
     const std::string& command = args[0];
     if (command == "build") return Build(assetsDir, args);
@@ -194,6 +248,7 @@ int RunCommand(const std::string& assetsDir, const std::vector<std::string>& arg
         Assets assets;
         return LoadChecked(assetsDir, assets) ? 0 : 1;
     }
+    if (command == "lint") return Lint(assetsDir, args);
     if (command == "preview") return Preview(assetsDir, args);
     if (command == "preview-text") return PreviewText(args);
     if (command == "icon") return Icon(assetsDir, args);
