@@ -9,7 +9,7 @@ WEB := build/web-cmake
 # The pages sit beside the host build, where CMakeLists.txt puts them.
 PAGES := build/web
 
-.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester web release deps clean bench
+.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester web release deps clean bench refresh-fixtures
 
 deps:
 	@tools/install-deps.sh
@@ -59,6 +59,14 @@ run-requester: programs
 # DOSBox, browser and release cases (labels dosbox, web, release).
 check: host
 	@cd $(HOST) && ctest --output-on-failure -j $(JOBS) -LE '^(dosbox|web|release|window)$$'
+
+# After a change of the group's texts, boards or art: the files its sessions
+# write recorded anew in the group folder's expected/, then shown against the
+# last commit. The content cases run (ctest -L content); any that still fails
+# takes its expectation from the group file or the assets and is named here.
+refresh-fixtures: host
+	@cd $(HOST) && REFRESH_FIXTURES=1 ctest -j $(JOBS) -L content || true
+	@python3 tests/common/fixture_diff.py group/expected
 
 test: release asan web
 	@cd $(HOST) && ctest --output-on-failure -j $(JOBS)

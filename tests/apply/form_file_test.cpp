@@ -13,6 +13,7 @@
 #include "assets/role_fields.h"
 #include "platform/host/machine.h"
 #include "tests/apply/session.h"
+#include "tests/common/expected.h"
 
 namespace {
 
@@ -127,26 +128,26 @@ void WriteInto(const std::string& dir) {
     WriteApplicationFile();
 }
 
-TEST(ApplicationFile, FullAnswersByteForByte) {
+TEST(OurApplicationFile, FullAnswersByteForByte) {
     ResetApplyState();
     FillAllAnswers();
     std::string dir = Dir("full");
     WriteInto(dir);
     EXPECT_EQ(BaseName(), "MR_X__TH");
     EXPECT_EQ(FileCreateError, 0);
-    EXPECT_EQ(session::ReadFile(dir + "/MR_X__TH.FRM"), session::ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/full.frm"));
+    expected::ExpectFile("apply/full.frm", session::ReadFile(dir + "/MR_X__TH.FRM"));
 }
 
-TEST(ApplicationFile, AliasOnlyByteForByte) {
+TEST(OurApplicationFile, AliasOnlyByteForByte) {
     ResetApplyState();
     SetText(GeneralAnswers.Alias, "x");
     std::string dir = Dir("alias-only");
     WriteInto(dir);
-    EXPECT_EQ(session::ReadFile(dir + "/X.FRM"), session::ReadFile(std::string(SOURCE_DIR) + "/tests/apply/fixtures/alias_only.frm"));
+    expected::ExpectFile("apply/alias_only.frm", session::ReadFile(dir + "/X.FRM"));
 }
 
 // The layout of our own lines: lengths, the logo's characters, the board lines.
-TEST(ApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
+TEST(OurApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
     ResetApplyState();
     SetText(GeneralAnswers.Alias, "x");
     std::string dir = Dir("layout");

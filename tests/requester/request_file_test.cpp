@@ -9,6 +9,7 @@
 #include "assets/layout.h"
 #include "display/toolkit.h"
 #include "tests/requester/session.h"
+#include "tests/common/expected.h"
 
 namespace {
 
@@ -18,9 +19,7 @@ using session::CloseFrames;
 using session::Session;
 using session::SlideFrames;
 
-std::string Fixture(const std::string& name) {
-    return session::ReadFile(std::string(SOURCE_DIR) + "/tests/requester/fixtures/" + name);
-}
+std::string Fixture(const std::string& name) { return expected::Read("requester/" + name); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
@@ -87,7 +86,7 @@ TEST_P(RequestFileTest, IsWrittenByteForByteAndTheSentScreenShows) {
     r.keys(s);
     EXPECT_EQ(s.Run(), 0);
     std::string file = s.File("YOURNAME.REQ");
-    EXPECT_EQ(file, Fixture(r.fixture));
+    expected::ExpectFile(std::string("requester/") + r.fixture, file);
     EXPECT_EQ(Lines(file).size(), r.lines);
     EXPECT_EQ(Text(0, 2080), Data(layout::requester::SentScreen, 2080));
     EXPECT_TRUE(BlankFrom(14));
@@ -97,10 +96,10 @@ TEST_P(RequestFileTest, IsWrittenByteForByteAndTheSentScreenShows) {
     EXPECT_EQ(host::BiosKeysWaiting(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Requests, RequestFileTest, ::testing::ValuesIn(Requests),
+INSTANTIATE_TEST_SUITE_P(OurRequests, RequestFileTest, ::testing::ValuesIn(Requests),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RequestFile, LinesHaveTheirLengths) {
+TEST(OurRequestFile, LinesHaveTheirLengths) {
     std::vector<std::string> lines = Lines(Fixture("empty.REQ"));
     const size_t logo[7] = {21, 46, 79, 79, 79, 23, 25};
     for (int i = 0; i < 7; i++) EXPECT_EQ(lines[1 + i].size(), logo[i]) << "line " << i + 2;

@@ -7,6 +7,7 @@
 #include <vector>
 #include "assets/layout.h"
 #include "tests/requester/session.h"
+#include "tests/common/expected.h"
 
 namespace {
 
@@ -32,10 +33,10 @@ std::string Data(uint32_t offset, uint32_t n) {
     return std::string(data.begin() + offset, data.begin() + offset + n);
 }
 
-TEST(Scripts, FullRequestWritesTheFileAndShowsTheSentScreen) {
+TEST(OurScripts, FullRequestWritesTheFileAndShowsTheSentScreen) {
     Outcome run = RunScript("full");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.file, session::ReadFile(std::string(SOURCE_DIR) + "/tests/requester/fixtures/full.REQ"));
+    expected::ExpectFile("requester/full.REQ", run.file);
     ASSERT_EQ(run.screen.size(), 4000u);
     EXPECT_EQ(run.screen.substr(0, 2080), Data(layout::requester::SentScreen, 2080));
 }
