@@ -1,6 +1,7 @@
 // The logo intro on the emulated PC: the blur against a reference, the unclipped
 // 11th letter, the paced frames, the ways out and the pulse of the prompt.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -65,19 +66,24 @@ std::vector<uint8_t> GlyphOf(char letter) {
     return std::vector<uint8_t>(at, at + 900);
 }
 
+// The word's first and last letters, in upper case.
+char FirstLetter() { return char(std::toupper(uint8_t(LogoWord[0]))); }
+char LastLetter() { return char(std::toupper(uint8_t(LogoWord[std::strlen(LogoWord) - 1]))); }
+
 TEST(LogoIntro, GlyphsAreDrawnUnclippedAtTheirCell) {
     FreshPc();
     SetVideoMode(0x13);
-    // A full 30x30 block at x = 290 shows where the 11th letter's columns land.
+    // A full 30x30 block at x = 290 shows where a last letter's columns land;
+    // the letter is looked up whatever its case.
     const uint16_t x = 290;
-    DrawLogoGlyph('s', x, 9);
-    auto glyph = GlyphOf('S');
+    DrawLogoGlyph(char(std::tolower(uint8_t(LastLetter()))), x, 9);
+    auto glyph = GlyphOf(LastLetter());
     for (int j = 0; j < 30; j++)
         for (int i = 0; i < 30; i++) {
             int offset = (85 + j) * 320 + x + 2 + i;  // past column 319: next pixel row
             ASSERT_EQ(Screen()[offset], glyph[j * 30 + i] ? 9 : 0) << i << "," << j;
         }
-    // Our 11th letter keeps its ink within columns 0..27, so nothing wraps.
+    // The last letter keeps its ink within columns 0..27, so nothing wraps.
     for (int j = 0; j < 30; j++)
         for (int i = 28; i < 30; i++) ASSERT_EQ(glyph[j * 30 + i], 0);
 }
@@ -85,7 +91,10 @@ TEST(LogoIntro, GlyphsAreDrawnUnclippedAtTheirCell) {
 TEST(LogoIntro, ALetterWithoutAGlyphDrawsNothing) {
     FreshPc();
     SetVideoMode(0x13);
-    DrawLogoGlyph('Q', 100, 9);
+    char without = 'A';  // a letter the word does not have
+    while (without < 'Z' && Data()[layout::apply::LogoLetterTable + (without - 'A')] != 0xFF) without++;
+    ASSERT_EQ(Data()[layout::apply::LogoLetterTable + (without - 'A')], 0xFF);
+    DrawLogoGlyph(without, 100, 9);
     DrawLogoGlyph('-', 100, 9);
     for (int p = 0; p < 64000; p++) ASSERT_EQ(Screen()[p], 0);
 }
@@ -93,7 +102,7 @@ TEST(LogoIntro, ALetterWithoutAGlyphDrawsNothing) {
 TEST(LogoIntro, PacedFramesWaitBeforeFramesOneFourFiveEight) {
     FreshPc();
     SetVideoMode(0x13);
-    auto glyph = GlyphOf('S');
+    auto glyph = GlyphOf(FirstLetter());
     int ink = 0;
     while (!glyph[ink]) ink++;
     const int probe = (85 + ink / 30) * 320 + 2 + ink % 30;
@@ -105,7 +114,7 @@ TEST(LogoIntro, PacedFramesWaitBeforeFramesOneFourFiveEight) {
         waitedBefore.push_back(c == 0 ? 1 : 64 - c + 1);
     });
     uint64_t start = host::RetraceCount();
-    EXPECT_FALSE(AnimateLogoLetter('S', 0));
+    EXPECT_FALSE(AnimateLogoLetter(FirstLetter(), 0));
     host::OnRetrace(nullptr);
     EXPECT_EQ(host::RetraceCount() - start, 31u);
     ASSERT_GE(waitedBefore.size(), 6u);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 #include "apply/info_pager.h"
+#include "assets/layout.h"
 #include "apply/info_pager_state.h"
 #include "display/toolkit.h"
 #include "frontends/common/key_names.h"
@@ -38,6 +39,9 @@ void AtOpeningPosition(uint16_t topLine = 1) {
 
 uint8_t PresetRowScan() { return host::Vga().crtc[0x08]; }
 
+// The last top line shows the info page's last 25 rows.
+const uint16_t Last = layout::apply::InfoPageRows - 24;
+
 struct Move {
     const char* name;
     void (*action)();
@@ -50,11 +54,11 @@ TEST(InfoPager, MovesRestOnScanLineZeroDownAndTwoUp) {
     const Move moves[] = {
         {"LineDown", LineDown, 1, 2, 8},    {"LineDown", LineDown, 20, 21, 8},
         {"LineUp", LineUp, 20, 19, 8},      {"PageDown", PageDown, 1, 25, 24},
-        {"PageDown", PageDown, 7, 31, 24},  {"PageDown", PageDown, 8, 34, 26},
-        {"PageDown", PageDown, 9, 34, 25},  {"PageDown", PageDown, 25, 34, 9},
-        {"PageUp", PageUp, 34, 10, 24},     {"PageUp", PageUp, 10, 1, 9},
-        {"PageUp", PageUp, 26, 2, 24},      {"GoEnd", GoEnd, 1, 34, 33},
-        {"GoHome", GoHome, 34, 1, 33},
+        {"PageDown", PageDown, 7, 31, 24},  {"PageDown", PageDown, 8, Last, Last - 8},
+        {"PageDown", PageDown, 9, Last, Last - 9},  {"PageDown", PageDown, 25, Last, uint64_t(Last - 25)},
+        {"PageUp", PageUp, Last, uint16_t(Last - 24), 24}, {"PageUp", PageUp, 10, 1, 9},
+        {"PageUp", PageUp, 26, 2, 24},      {"GoEnd", GoEnd, 1, Last, Last - 1},
+        {"GoHome", GoHome, Last, 1, Last - 1},
     };
     for (const Move& m : moves) {
         FreshPc();
@@ -72,8 +76,8 @@ TEST(InfoPager, MovesRestOnScanLineZeroDownAndTwoUp) {
 
 TEST(InfoPager, GuardsMoveNothing) {
     const Move guarded[] = {{"LineUp", LineUp, 1, 1, 0}, {"PageUp", PageUp, 1, 1, 0}, {"GoHome", GoHome, 1, 1, 0},
-                            {"LineDown", LineDown, 34, 34, 0}, {"PageDown", PageDown, 34, 34, 0},
-                            {"GoEnd", GoEnd, 34, 34, 0}};
+                            {"LineDown", LineDown, Last, Last, 0}, {"PageDown", PageDown, Last, Last, 0},
+                            {"GoEnd", GoEnd, Last, Last, 0}};
     for (const Move& m : guarded) {
         FreshPc();
         AtOpeningPosition(m.from);
@@ -166,13 +170,13 @@ TEST(InfoPager, EscIsTakenOnlyBetweenActions) {
     pc::Out(0x60, 0xFF);
     uint16_t atEsc = 0;
     host::At(100, [] { frontend::KeyDown("End"); });
-    host::At(102, [] { frontend::KeyUp("End"); frontend::KeyDown("Esc"); });  // during the 33-row move
-    host::At(160, [] { frontend::KeyUp("Esc"); });
+    host::At(102, [] { frontend::KeyUp("End"); frontend::KeyDown("Esc"); });  // during the move to the end
+    host::At(126 + Last, [] { frontend::KeyUp("Esc"); });
     uint64_t start = host::RetraceCount();
-    host::At(140, [&] { atEsc = TopLine; });
+    host::At(106 + Last, [&] { atEsc = TopLine; });
     RunInfoPager();
-    EXPECT_EQ(atEsc, 34);  // the move finished before Esc was seen
-    EXPECT_GT(host::RetraceCount() - start, 133u);
+    EXPECT_EQ(atEsc, Last);  // the move finished before Esc was seen
+    EXPECT_GT(host::RetraceCount() - start, 99u + Last);
 }
 
 }  // namespace

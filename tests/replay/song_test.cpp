@@ -11,7 +11,15 @@ namespace {
 
 const double TickHz = host::PitHz / 65536;
 
-TEST(Song, Layout) {
+// An instrument the song defines: its record is not all zero.
+bool Defined(const std::vector<uint8_t>& song, uint8_t instrument) {
+    if (instrument >= hsc::InstrumentCount) return false;
+    for (int i = 0; i < hsc::InstrumentBytes; i++)
+        if (song[instrument * hsc::InstrumentBytes + i]) return true;
+    return false;
+}
+
+TEST(OurSong, Layout) {
     std::vector<uint8_t> song = ReadSong();
     ASSERT_EQ(song.size(), 21184u);
     for (size_t i = 21171; i < song.size(); i++) EXPECT_EQ(song[i], 0) << "tail byte " << i;
@@ -33,12 +41,12 @@ TEST(Song, Layout) {
         for (int row = 0; row < hsc::Rows; row++)
             for (int ch = 0; ch < hsc::Channels; ch++) {
                 uint16_t at = hsc::CellAt(uint8_t(p), uint8_t(row), uint8_t(ch));
-                if (song[at] & hsc::NoteInstrument) EXPECT_LT(song[at + 1], 7) << "our seven instruments";
+                if (song[at] & hsc::NoteInstrument) EXPECT_TRUE(Defined(song, song[at + 1])) << "instrument " << int(song[at + 1]);
                 else EXPECT_TRUE(song[at] <= hsc::NoteLast || song[at] == hsc::NoteKeyOff);
             }
 }
 
-TEST(Song, EveryChannelKeysNotesInTheFirstMinute) {
+TEST(OurSong, EveryChannelKeysNotesInTheFirstMinute) {
     Start(ReadSong());
     host::AdvanceTicks(uint64_t(60 * TickHz) + 1);
     int keyOns[9] = {};
@@ -53,7 +61,7 @@ TEST(Song, EveryChannelKeysNotesInTheFirstMinute) {
     EXPECT_GT(host::Now() / host::PitHz, 60.0);
 }
 
-TEST(Song, PlaysAboutTwoMinutesBeforeItLoops) {
+TEST(OurSong, PlaysAboutTwoMinutesBeforeItLoops) {
     Start(ReadSong());
     uint64_t ticks = 0;
     uint8_t order = 0;
@@ -71,7 +79,7 @@ TEST(Song, PlaysAboutTwoMinutesBeforeItLoops) {
     EXPECT_EQ(State()[StateHalted], 0);
 }
 
-TEST(Song, TheBarsDanceThroughout) {
+TEST(OurSong, TheBarsDanceThroughout) {
     Start(ReadSong());
     host::AdvanceTicks(uint64_t(20 * TickHz));  // past the intro
     // In every second after the intro each channel shows a level above 0.

@@ -1,5 +1,6 @@
 // The built data blocks: sizes, every piece at its offset, the song in both.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <cstring>
 #include "assets/role_fields.h"
 #include "assets/layout.h"
@@ -16,12 +17,12 @@ static std::vector<uint8_t> Block(const char* name) {
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-TEST(Blocks, SizesAndScreensAtTheirOffsets) {
+TEST(OurBlocks, SizesAndScreensAtTheirOffsets) {
     std::vector<uint8_t> apply = Block("apply.dat"), requester = Block("requester.dat");
-    ASSERT_EQ(apply.size(), 69920u);
-    ASSERT_EQ(requester.size(), 28864u);
-    EXPECT_EQ(layout::apply::GroupSong + layout::SongBytes, 60864u);
-    EXPECT_EQ(layout::requester::GroupSong + layout::SongBytes, 28864u);
+    ASSERT_EQ(apply.size(), layout::apply::DataBytes);
+    ASSERT_EQ(requester.size(), layout::requester::DataBytes);
+    EXPECT_EQ(layout::apply::GroupSong + layout::SongBytes, layout::apply::BlockBytes);
+    EXPECT_EQ(layout::requester::GroupSong + layout::SongBytes, layout::requester::BlockBytes);
     for (int i = 0; i < ScreenSlotCount; ++i) {
         const ScreenSlot& slot = ScreenSlots[i];
         SCOPED_TRACE(slot.name);
@@ -35,21 +36,22 @@ TEST(Blocks, SizesAndScreensAtTheirOffsets) {
     EXPECT_TRUE(CheckBlocks(apply, requester).empty());
 }
 
-TEST(Blocks, SongIsTheSameInBothAndEndsInZeros) {
+TEST(OurBlocks, SongIsTheSameInBothAndEndsInZeros) {
     std::vector<uint8_t> apply = Block("apply.dat"), requester = Block("requester.dat");
-    ASSERT_EQ(apply.size(), 69920u);
-    ASSERT_EQ(requester.size(), 28864u);
+    ASSERT_EQ(apply.size(), layout::apply::DataBytes);
+    ASSERT_EQ(requester.size(), layout::requester::DataBytes);
     const uint8_t* a = apply.data() + layout::apply::GroupSong;
     const uint8_t* r = requester.data() + layout::requester::GroupSong;
     EXPECT_EQ(std::memcmp(a, r, layout::SongBytes), 0);
     for (int i = 1; i <= 13; ++i) EXPECT_EQ(a[layout::SongBytes - i], 0) << i;
 }
 
-TEST(Blocks, GlyphsLetterTableAndFieldCounts) {
+TEST(OurBlocks, GlyphsLetterTableAndFieldCounts) {
     std::vector<uint8_t> apply = Block("apply.dat");
-    ASSERT_EQ(apply.size(), 69920u);
+    ASSERT_EQ(apply.size(), layout::apply::DataBytes);
     const uint8_t* table = apply.data() + layout::apply::LogoLetterTable;
-    const std::string word = "SOLVERNAXIS";
+    std::string word = LogoWord;  // the intro looks its letters up in upper case
+    for (char& c : word) c = char(std::toupper(uint8_t(c)));
     for (int k = 0; k < 26; ++k) {
         char letter = char('A' + k);
         if (word.find(letter) == std::string::npos) {
@@ -64,11 +66,12 @@ TEST(Blocks, GlyphsLetterTableAndFieldCounts) {
         ASSERT_TRUE(ParseGlyph(source, "glyph", glyph, error)) << error;
         EXPECT_EQ(std::memcmp(apply.data() + layout::apply::LogoGlyphs + table[k] * 900, glyph.data(), 900), 0) << letter;
     }
-    for (int i = 0; i < 10 * 900; ++i) EXPECT_LE(apply[layout::apply::LogoGlyphs + i], 1);
-    const uint16_t expected[5] = {13, 13, 13, 13, 17};
-    for (int i = 0; i < 5; ++i) {
-        const uint8_t* w = apply.data() + layout::apply::FieldCounts + 2 * i;
-        EXPECT_EQ(w[0] | w[1] << 8, expected[i]) << i;
+    EXPECT_EQ(GlyphLetters().size(), layout::apply::GlyphCount);
+    for (uint32_t i = 0; i < layout::apply::GlyphCount * layout::apply::GlyphBytes; ++i)
+        EXPECT_LE(apply[layout::apply::LogoGlyphs + i], 1);
+    for (int role = Artist; role <= HqDistro; ++role) {
+        const uint8_t* w = apply.data() + layout::apply::FieldCounts + 2 * (role - Artist);
+        EXPECT_EQ(w[0] | w[1] << 8, RoleForms[role].fieldCount) << RoleForms[role].name;
     }
 }
 

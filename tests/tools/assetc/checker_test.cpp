@@ -16,7 +16,7 @@ static std::string Joined(const std::vector<std::string>& messages) {
     return s;
 }
 
-TEST(Checker, PassesOnOurArt) {
+TEST(OurArt, PassesTheChecker) {
     Assets assets;
     std::vector<std::string> errors;
     ASSERT_TRUE(LoadAssets(OurAssets, assets, errors)) << Joined(errors);
