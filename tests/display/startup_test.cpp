@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "display/toolkit.h"
 
 namespace {
 
@@ -43,16 +44,14 @@ int FindRow(const std::vector<uint8_t>& s, const std::string& text) {
     return 0;
 }
 
+// Each refused PC and the number of the start-up check's message it gets.
 struct Refusal {
     const char* machine;
-    const char* message;
+    int message;
 };
 const Refusal Refusals[] = {
-    {"286", "this Solvernaxis product requires at least a 386!"},
-    {"desqview", "this Solvernaxis product will not run under desqview!"},
-    {"windows", "This program does not require Microsoft Windows."},
-    {"novga", "this Solvernaxis product requires a VGA or compatible card!"},
-    {"mono", "this Solvernaxis product requires a VGA or compatible card!"},  // shown at B000h
+    {"286", 1}, {"desqview", 2}, {"windows", 3}, {"novga", 4},
+    {"mono", 4},  // shown at B000h
 };
 
 class Refused : public ::testing::TestWithParam<std::tuple<const char*, Refusal>> {};
@@ -62,9 +61,10 @@ TEST_P(Refused, ShowsItsMessageInLightGreyAndEndsWithZero) {
     ProgramRun run = RunProgram(program, refusal.machine);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.screen.size(), 4000u);
-    int row = FindRow(run.screen, refusal.message);
-    ASSERT_NE(row, 0) << "message not on screen";
-    for (size_t c = 0; c < std::string(refusal.message).size(); c++)
+    const std::string message = StartupMessages[refusal.message];
+    int row = FindRow(run.screen, message);
+    ASSERT_NE(row, 0) << "message not on screen: " << message;
+    for (size_t c = 0; c < message.size(); c++)
         EXPECT_EQ(run.screen[((row - 1) * 80 + c) * 2 + 1] & 0x8F, 0x07) << "column " << c + 1;
     // Nothing of the program ran: the DOS screen above the message is still there.
     EXPECT_NE(FindRow(run.screen, std::string("C:\\>") + (std::string(program) == "apply" ? "APPLY" : "REQUESTR")), 0);

@@ -43,7 +43,7 @@ FIRST_LETTER = View("the logo's first letter", LOGO, box=(0, 80, 33, 120))
 
 # A screen full of text for the melt: every cell but the last, so that typing it
 # does not scroll; DOS leaves the cursor in the last cell.
-FULL_TEXT = "".join("%-80s" % ("%02d " % row + "SOLVERNAXiS melts the DOS screen, column by column. " * 2)[:80]
+FULL_TEXT = "".join("%-80s" % ("%02d " % row + "The DOS screen melts away, column by column. " * 2)[:80]
                     for row in range(25))[:1999]
 
 APPLY_SCRIPT = """\

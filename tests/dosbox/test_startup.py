@@ -9,17 +9,19 @@
   svga_s3  the melt leaves text memory 0..7999 blank (20h, 07h) when the program
            goes on to its next screen; the program is then left with its own keys
            and ends with exit code 0.
-Both: the vectors 08h 09h 1Bh 1Ch 23h are as before the run.
+Both: the vectors 08h 09h 1Bh 1Ch 23h are as before the run. The message is the
+one the host program shows on a PC without a VGA.
 
-usage: test_startup.py PROGRAM MACHINE --modesnap MODESNAP.COM [--out DIR]
+usage: test_startup.py PROGRAM MACHINE --host HOST_PROGRAM [--modesnap MODESNAP.COM] [--out DIR]
 """
 import os
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
 
-MESSAGE = b"this Solvernaxis product requires a VGA or compatible card!"
 SHOWN_CURSOR = 0x0304   # ShowCursor's shape: the program hid the cursor before the check
 
 # The scene before the run: DOS commands, the row the cursor is then on, and the
@@ -50,7 +52,19 @@ def row_bytes(report, row, part):
     return bytes(line[part::2])
 
 
+def host_message(host):
+    """The last row the host program leaves on a PC without a VGA: its message."""
+    with tempfile.TemporaryDirectory() as folder:
+        screen = os.path.join(folder, "screen.bin")
+        subprocess.run([host, "--headless", "--keys", os.devnull, "--machine", "novga",
+                        "--dir", folder, "--screen", screen], check=True, stdout=subprocess.DEVNULL)
+        text = open(screen, "rb").read()
+    rows = [text[y * 160:(y + 1) * 160:2].rstrip(b" \0") for y in range(25)]
+    return [row for row in rows if row][-1]
+
+
 def check_refusal(program, args):
+    MESSAGE = host_message(args.host)
     failures = []
     for number, (scene, prelude, cursor_row, attr_under) in enumerate(SCENES):
         c = Check("%s %s, %s" % (program, args.machine, scene))
@@ -110,6 +124,7 @@ def main():
     p.add_argument("program", choices=harness.PROGRAMS)
     p.add_argument("machine", choices=("cga", "hercules", "svga_s3"))
     p.add_argument("--modesnap")
+    p.add_argument("--host", required=True, help="the host build of the same program")
     args = p.parse_args()
     args.out = os.path.join(os.path.abspath(args.out), "%s-%s" % (args.program, args.machine))
     harness.require_executables(args.dos_dir, (args.program, "PCRUN.EXE"))

@@ -10,8 +10,10 @@ file's download link, Enter, and the file Chromium saves must be, byte for byte,
 the one the headless runner writes for the same script.
 """
 import argparse
+import html
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -104,8 +106,9 @@ def main():
     (name, data), = expected.items()
     with open(args.keys) as f:
         steps = harness.parse_script(f.read(), skip_screen=True)
-    program = args.page.split(".")[0]
-    title = "SOLVERNAXiS " + program
+    # The window shows the page's own title, and says when the program has ended.
+    with open(os.path.join(args.web_dir, args.page), encoding="utf-8") as f:
+        title = html.unescape(re.search(r"<title>(.*?)</title>", f.read(), re.S).group(1).strip())
     with browser.Site(args.web_dir) as site:
         window = Window(site.url(args.page), title)
         try:
