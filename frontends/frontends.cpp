@@ -9,7 +9,7 @@ namespace frontend {
 const Frontend Frontends[] = {
     {"--headless", "--headless --keys FILE", RunHeadless},
     {"--terminal", "--terminal", terminal::RunTerminal},
-    {"--door", "--door DROPFILE", terminal::RunDoor, true},
+    {"--door", "--door DROPFILE [--telnet] [--overwrite]", terminal::RunDoor, true},
     {nullptr, nullptr, RunWindow},
 };
 

@@ -26,6 +26,8 @@ struct Settings {
     bool maxFramesGiven = false;
     uint16_t keyLine = 0;  // scan lines after its frame's retrace edge that a scripted key comes
     bool fullscreen = false;  // the window starts full screen
+    bool telnet = false;      // the door: telnet commands on standard I/O as well
+    bool overwrite = false;   // the door: the program writes into --dir itself, as on a PC
     host::MachineOptions machine;
 };
 

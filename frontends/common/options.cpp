@@ -62,6 +62,10 @@ bool ParseArgs(int argc, char** argv, const Frontend* frontends, Settings& s, co
             s.fullscreen = true;
             continue;
         }
+        if (a == "--telnet" || a == "--overwrite") {
+            (a == "--telnet" ? s.telnet : s.overwrite) = true;
+            continue;
+        }
         const char* v = value();
         if (!v) return false;
         if (a == "--keys") s.keys = v;

@@ -1,13 +1,22 @@
 #include "frontends/terminal/dropfile.h"
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace terminal {
 
 namespace {
 const size_t MaxName = 40;
+const size_t MaxDropfileBytes = 64 * 1024;  // a DOOR.SYS is about 1 KB
+
+// Code page 437's letters 80h-9Fh as the plain letters they carry: bytes that
+// an 8-bit terminal takes for C1 controls (9Bh is CSI) never go out.
+const char C1Letters[33] = "CueaaaaceeeiiiAAEaAooouuyOUcLYPf";
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -37,14 +46,20 @@ bool Number(const std::string& s, long& n) {
 }
 
 // A name goes to the caller's screen and the sysop's log, never into a path:
-// anything but printable ASCII and code page 437 letters is dropped.
+// control bytes are dropped, letters in the C1 range lose their accents.
 std::string Printable(const std::string& s) {
     std::string out;
     for (unsigned char c : Trim(s)) {
-        if ((c >= 0x20 && c < 0x7F) || c >= 0x80) out += char(c);
+        if (c >= 0x80 && c < 0xA0) out += C1Letters[c - 0x80];
+        else if ((c >= 0x20 && c < 0x7F) || c >= 0xA0) out += char(c);
         if (out.size() == MaxName) break;
     }
     return out;
+}
+
+long NumberOr0(const std::string& s) {
+    long n;
+    return Number(s, n) ? n : 0;
 }
 
 bool ReadDoor32(const std::vector<std::string>& l, Dropfile& d, std::string& error) {
@@ -59,6 +74,7 @@ bool ReadDoor32(const std::vector<std::string>& l, Dropfile& d, std::string& err
     d.baud = baud;
     d.caller = Printable(Trim(l[6]).empty() ? l[5] : l[6]);  // the handle, else the real name
     d.secondsLeft = minutes * 60;
+    d.node = l.size() > 10 ? NumberOr0(l[10]) : 0;
     return true;
 }
 
@@ -79,9 +95,41 @@ bool ReadDoorSys(const std::vector<std::string>& l, Dropfile& d, std::string& er
     d.baud = baud;
     std::string alias = l.size() > 35 ? Trim(l[35]) : std::string();
     d.caller = Printable(alias.empty() ? l[9] : alias);
+    d.node = NumberOr0(l[3]);
     return true;
 }
 }  // namespace
+
+bool LoadDropfile(const std::string& path, std::string& text, std::string& error) {
+    // O_NONBLOCK: a FIFO opens at once (and is then refused) even with no writer.
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot read it: ") + strerror(errno);
+        return false;
+    }
+    struct stat st;
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (!ok) error = "not a regular file";
+    text.clear();
+    char buffer[4096];
+    while (ok) {
+        ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = std::string("cannot read it: ") + strerror(errno);
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + size_t(n) > MaxDropfileBytes) {
+            error = "larger than 64 KiB: no dropfile";
+            ok = false;
+        } else {
+            text.append(buffer, size_t(n));
+        }
+    }
+    close(fd);
+    return ok;
+}
 
 bool ReadDropfile(const std::string& text, Dropfile& out, std::string& error) {
     std::vector<std::string> lines = SplitLines(text);

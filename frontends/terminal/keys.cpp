@@ -5,6 +5,9 @@ namespace terminal {
 
 namespace {
 const char Esc = 0x1B;
+// Longer than any sequence of a key: the rest of it is junk, passed over as it
+// comes, so a flood of one endless sequence costs a byte's work a byte.
+const size_t MaxSequence = 32;
 
 // The final byte of a CSI or SS3 sequence (ESC [ ... X, ESC O X), modifiers aside.
 struct FinalKey {
@@ -50,7 +53,7 @@ size_t SequenceLength(const std::string& seq) {
 void Sequence(const std::string& seq, std::vector<std::string>& keys) {
     char final = seq.back();
     if (final == '~') {
-        int n = atoi(seq.c_str() + 2);
+        long n = strtol(seq.c_str() + 2, nullptr, 10);
         for (const TildeKey& t : Tildes) {
             if (t.number == n) keys.push_back(t.name);
         }
@@ -76,6 +79,16 @@ void Plain(KeyReader& r, char c, std::vector<std::string>& keys) {
     // has no key for) types nothing.
 }
 
+// Within a sequence that went on too long: its parameter and intermediate bytes
+// go, its final byte ends it; anything else ends it and counts of its own.
+bool SkipJunk(KeyReader& r, char c) {
+    if (!r.junk) return false;
+    unsigned char u = uint8_t(c);
+    if (u >= 0x20 && u <= 0x3F) return true;
+    r.junk = false;
+    return u >= 0x40 && u <= 0x7E;
+}
+
 void Drain(KeyReader& r, std::vector<std::string>& keys) {
     while (!r.pending.empty()) {
         if (r.pending[0] != Esc) {
@@ -84,6 +97,12 @@ void Drain(KeyReader& r, std::vector<std::string>& keys) {
             continue;
         }
         size_t n = SequenceLength(r.pending);
+        if (n == 0 && r.pending.size() > MaxSequence) {
+            r.pending.clear();
+            r.junk = true;
+            r.afterCr = false;
+            return;
+        }
         if (n == 0) return;  // wait for the rest
         r.afterCr = false;
         if (n == 1) keys.push_back("Esc");
@@ -95,6 +114,7 @@ void Drain(KeyReader& r, std::vector<std::string>& keys) {
 
 void Feed(KeyReader& r, const std::string& bytes, double now, std::vector<std::string>& keys) {
     for (char c : bytes) {
+        if (SkipJunk(r, c)) continue;
         r.pending += c;
         Drain(r, keys);
         if (r.pending.size() == 1) r.pendingSince = now;  // an Esc that may start a sequence

@@ -14,6 +14,7 @@ struct KeyReader {
     std::string pending;    // an escape sequence not yet complete
     double pendingSince = 0;
     bool afterCr = false;   // a CR's LF or NUL (telnet's line end) is no second Enter
+    bool junk = false;      // within a sequence too long for any key: passed over to its end
 };
 
 // Takes bytes that arrived at `now` (seconds on any steady clock).

@@ -3,12 +3,14 @@
 #include <stdint.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace terminal {
 
 namespace {
+const int WriteSliceMs = 100;  // a full line is asked about this often
 const uint8_t Iac = 0xFF, Sb = 0xFA, Se = 0xF0, Will = 0xFB, Dont = 0xFE;
 enum TelnetState { Data, Command, Option, Sub, SubCommand };
 
@@ -47,7 +49,23 @@ bool IsSocket(int fd) {
     return fd > 2 && fcntl(fd, F_GETFD) != -1 && fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-LineResult LineWrite(Line& line, const std::string& bytes) {
+void OpenLine(Line& line) {
+    struct stat st;
+    line.socket = fstat(line.out, &st) == 0 && S_ISSOCK(st.st_mode);
+    // Anything else waits for room without blocking: the file's flags are the
+    // board's too, so they are put back at the end.
+    if (!line.socket) {
+        line.savedFlags = fcntl(line.out, F_GETFL);
+        if (line.savedFlags != -1) fcntl(line.out, F_SETFL, line.savedFlags | O_NONBLOCK);
+    }
+}
+
+void CloseLine(Line& line) {
+    if (line.savedFlags != -1) fcntl(line.out, F_SETFL, line.savedFlags);
+    line.savedFlags = -1;
+}
+
+LineResult LineWrite(Line& line, const std::string& bytes, bool (*giveUp)()) {
     std::string doubled;
     const std::string* data = &bytes;
     if (line.telnet && bytes.find(char(Iac)) != std::string::npos) {
@@ -59,17 +77,20 @@ LineResult LineWrite(Line& line, const std::string& bytes) {
     }
     size_t done = 0;
     while (done < data->size()) {
-        ssize_t n = write(line.out, data->data() + done, data->size() - done);
+        const char* p = data->data() + done;
+        const size_t left = data->size() - done;
+        ssize_t n = line.socket ? send(line.out, p, left, MSG_DONTWAIT | MSG_NOSIGNAL) : write(line.out, p, left);
         if (n > 0) {
             done += size_t(n);
-        } else if (n < 0 && errno == EINTR) {
-            return LineResult::Interrupted;
-        } else if (n < 0 && errno == EAGAIN) {
-            struct pollfd p = {line.out, POLLOUT, 0};
-            if (poll(&p, 1, -1) < 0 && errno == EINTR) return LineResult::Interrupted;
-        } else {
-            return LineResult::Closed;  // EPIPE, EIO: the line has gone
+            continue;
         }
+        if (n < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return LineResult::Closed;
+        if (n == 0) return LineResult::Closed;
+        // The line is full (or a signal came): wait for room a slice at a time,
+        // asking between the slices whether to go on waiting at all.
+        if (giveUp()) return LineResult::GaveUp;
+        struct pollfd w = {line.out, POLLOUT, 0};
+        poll(&w, 1, WriteSliceMs);  // the next write tells what came of it
     }
     return LineResult::Done;
 }
@@ -77,7 +98,7 @@ LineResult LineWrite(Line& line, const std::string& bytes) {
 LineResult LineRead(Line& line, double seconds, std::string& bytes) {
     struct pollfd p = {line.in, POLLIN, 0};
     int ready = poll(&p, 1, seconds > 0 ? int(seconds * 1000 + 0.5) : 0);
-    if (ready < 0) return errno == EINTR ? LineResult::Interrupted : LineResult::Closed;
+    if (ready < 0) return errno == EINTR ? LineResult::Done : LineResult::Closed;
     if (ready == 0) return LineResult::Done;
     char buffer[4096];
     ssize_t n = read(line.in, buffer, sizeof buffer);

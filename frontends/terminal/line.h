@@ -10,17 +10,26 @@ struct Line {
     int in = 0, out = 1;
     bool telnet = false;
     int telnetState = 0;   // where a telnet command stands between two reads
+    bool socket = false;   // out is a socket: written with send(2)
+    int savedFlags = -1;   // out's file status flags before OpenLine
 };
 
 // Whether fd is an open socket this process inherited.
 bool IsSocket(int fd);
 
-enum class LineResult { Done, Closed, Interrupted };
+// Readies the line for writes that never block (out's flags are put back by
+// CloseLine).
+void OpenLine(Line& line);
+void CloseLine(Line& line);
 
-// All of it, or Closed when the other end went away, or Interrupted by a signal.
-LineResult LineWrite(Line& line, const std::string& bytes);
+enum class LineResult { Done, Closed, GaveUp };
+
+// All of it; Closed when the other end went away. While the line takes
+// nothing, `giveUp` is asked at least every 100 ms (and after every signal):
+// true gives up the rest with GaveUp.
+LineResult LineWrite(Line& line, const std::string& bytes, bool (*giveUp)());
 // Waits up to `seconds` for bytes and appends what came; Done also when nothing
-// did. Closed at the end of input.
+// did or a signal came. Closed at the end of input.
 LineResult LineRead(Line& line, double seconds, std::string& bytes);
 
 }  // namespace terminal

@@ -1,6 +1,9 @@
 #include "frontends/terminal/session.h"
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <errno.h>
+#include <math.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -14,6 +17,7 @@
 #include "frontends/terminal/keys.h"
 #include "frontends/terminal/line.h"
 #include "frontends/terminal/picture.h"
+#include "frontends/terminal/results.h"
 #include "frontends/terminal/tty.h"
 
 namespace terminal {
@@ -28,6 +32,7 @@ const uint64_t TickFrames = 4;          // a door sends at most once a timer tic
 const uint64_t RestFrames = 3;          // a door's palette counts as resting after this
 const uint64_t OverdueFrames = 70;      // a palette that never rests is shown once a second
 const double FallBehind = 0.25;         // seconds behind the wall clock: start counting afresh
+const double TimeUpGrace = 1;           // seconds the line has to take the word that time is up
 const int ExitUsage = 2;
 
 const char TerminalStart[] = "\x1b[0m\x1b[?7l\x1b[?25l\x1b[2J";
@@ -46,7 +51,9 @@ double Seconds() {
 // ---- the session's state --------------------------------------------------------
 bool Door;
 Dropfile Drop;
-double Deadline;          // door: when the caller's time runs out
+double Deadline;          // door: when the caller's time runs out; terminal: never
+double WriteUntil;        // how long the write under way may wait for the line
+bool SayingTimeUp;
 double BytesPerSecond;    // door: what the caller's modem carries; 0: not limited
 double Budget, BudgetAt;  // door: bytes the line may take now
 Line Conn;
@@ -67,18 +74,50 @@ double NextSendAt;
 // ---- the line ---------------------------------------------------------------------
 int SignalCode(int sig) { return Door && sig == SIGHUP ? ExitCarrierLost : 128 + sig; }
 
-void CheckSignals() {
+void CheckEnd() {
     if (int sig = EndingSignal()) throw SessionEnd{SignalCode(sig)};
 }
 
-void Send(const std::string& bytes) {
-    for (;;) {
-        switch (LineWrite(Conn, bytes)) {
-            case LineResult::Done: return;
-            case LineResult::Closed: throw SessionEnd{Door ? ExitCarrierLost : 128 + SIGHUP};
-            case LineResult::Interrupted: CheckSignals(); break;  // a resize: go on
-        }
+bool GiveUpWriting() { return EndingSignal() != 0 || Seconds() >= WriteUntil; }
+
+void TimeUp();
+
+// Every byte to the person goes through here. A line that takes nothing is
+// waited for until the caller's time is up or a signal asks to end, no longer.
+void Send(const std::string& bytes, double until = -1) {
+    WriteUntil = until >= 0 ? until : Deadline;
+    switch (LineWrite(Conn, bytes, GiveUpWriting)) {
+        case LineResult::Done: return;
+        case LineResult::Closed: throw SessionEnd{Door ? ExitCarrierLost : 128 + SIGHUP};
+        case LineResult::GaveUp:
+            CheckEnd();
+            TimeUp();
     }
+}
+
+void Place();
+
+// A terminal stopped (Ctrl+Z, SIGTSTP) is given back to the shell as it was;
+// when it runs again, in raw mode anew, the whole screen is drawn again.
+void CheckJobControl() {
+    if (Door) return;
+    bool away = false;
+    if (TakeSuspend()) {
+        CloseLine(Conn);  // the shell gets its terminal's flags back too
+        StopProcess();
+        OpenLine(Conn);
+        away = true;
+    }
+    if (TakeContinued()) away = true;
+    if (!away) return;
+    ReenterRawMode();
+    Send(TerminalStart);
+    Place();
+}
+
+void CheckSignals() {
+    CheckEnd();
+    CheckJobControl();
 }
 
 // Reads what the line has (waiting up to `seconds`) and turns it into keys.
@@ -89,10 +128,15 @@ void Receive(double seconds) {
     }
     std::string bytes;
     LineResult r = LineRead(Conn, seconds, bytes);
-    if (r == LineResult::Interrupted) CheckSignals();
+    CheckSignals();
     if (r == LineResult::Closed) {
         if (Door) throw SessionEnd{ExitCarrierLost};
         InputOpen = false;  // a terminal run on a key script may have no input at all
+    }
+    // Ctrl+Z at a terminal stops the program, as it would any other.
+    if (!Door && bytes.find('\x1a') != std::string::npos) {
+        bytes.erase(std::remove(bytes.begin(), bytes.end(), '\x1a'), bytes.end());
+        raise(SIGTSTP);
     }
     std::vector<std::string> keys;
     Feed(Reader, bytes, Seconds(), keys);
@@ -173,7 +217,10 @@ void Place() {
     int columns, rows;
     while (!BigEnough(columns, rows)) {
         Send(std::string("\x1b[0m\x1b[2J\x1b[H") + TooSmallMessage(columns, rows) + "\r\nMake it larger to go on.");
-        while (!TakeResize()) Receive(0.1);
+        while (!TakeResize()) {
+            CheckEnd();
+            Receive(0.1);
+        }
     }
     Screen.top = (rows - Rows) / 2;
     Screen.left = (columns - Columns) / 2;
@@ -184,11 +231,17 @@ void Place() {
 }
 
 // ---- each frame -------------------------------------------------------------------------
+// The door's end when the caller's time runs out: a word to the caller if the
+// line takes it within a second, then exit code 4.
 void TimeUp() {
-    std::string text = "Sorry, " + Drop.caller + ", your time on the board is up.";
-    std::string out = "\x1b[0m\x1b[2J\x1b[H";
-    for (char c : text) AppendChar(Flavour::Ansi16, uint8_t(c), out);
-    Send(out + "\r\n");
+    if (!SayingTimeUp) {
+        SayingTimeUp = true;
+        std::string text = "Sorry, " + Drop.caller + ", your time on the board is up.";
+        std::string out = "\x1b[0m\x1b[2J\x1b[H";
+        for (char c : text) AppendChar(Flavour::Ansi16, uint8_t(c), out);
+        Send(out + "\r\n", Seconds() + TimeUpGrace);
+    }
+    throw SessionEnd{ExitTimeUp};
 }
 
 // Holds virtual time back to the wall clock, reading keys while it waits.
@@ -208,10 +261,7 @@ void Pace() {
 
 void OnFrame() {
     CheckSignals();
-    if (Door && Seconds() >= Deadline) {
-        TimeUp();
-        throw SessionEnd{ExitTimeUp};
-    }
+    if (Seconds() >= Deadline) TimeUp();
     if (!Door && TakeResize()) Place();
     Receive(0);
     DeliverKeys();
@@ -227,12 +277,15 @@ void OnFrame() {
 // The line to the caller: the telnet socket DOOR32.SYS names when the board
 // passed it on, else standard input and output. A handle that is not an
 // inherited socket is never used: it could be any file of this process.
-void OpenLine() {
+// Behind a plain socket (inetd, socat) standard I/O carries telnet too: --telnet,
+// or DOOR32.SYS's comm type 2 with no socket passed on, takes its commands out.
+void ChooseLine(bool telnet) {
     Conn = Line{};
     if (Door && Drop.comm == Dropfile::Telnet && IsSocket(Drop.handle)) {
         Conn.in = Conn.out = Drop.handle;
         Conn.telnet = true;
     }
+    if (Door && (telnet || Drop.comm == Dropfile::Telnet)) Conn.telnet = true;
 }
 
 void Reset() {
@@ -244,6 +297,7 @@ void Reset() {
     Queued.clear();
     HeldKey.clear();
     InputOpen = true;
+    SayingTimeUp = false;
     LastSend = PaletteMoved = 0;
     NextSendAt = 0;
     memset(LastDac, 0, sizeof LastDac);
@@ -270,7 +324,7 @@ int Run(const frontend::Settings& s, const frontend::Program& program) {
         fprintf(stderr, "%s: --dir %s: no such directory\n", s.command, s.machine.dosDir.c_str());
         return ExitUsage;
     }
-    OpenLine();
+    ChooseLine(s.telnet);
     Reset();
     if (!Door) {
         int columns, rows;
@@ -284,17 +338,27 @@ int Run(const frontend::Settings& s, const frontend::Program& program) {
             return ExitTooSmall;
         }
     }
+    CallFolder folder;
+    if (!Door) {
+        folder.dir = folder.work = s.machine.dosDir;
+    } else if (!OpenCallFolder(s.machine.dosDir, s.overwrite, folder)) {
+        fprintf(stderr, "%s: --dir %s: cannot make the call's folder there: %s\n", s.command,
+                s.machine.dosDir.c_str(), strerror(errno));
+        return ExitUsage;
+    }
+    OpenLine(Conn);
     if (!EnterRawMode(Conn.in)) EnterRawMode(Conn.out);
     SetRestoreBytes(Conn.out, Door ? DoorRestore : TerminalRestore);
-    InstallSignalHandlers();
-    Deadline = Seconds() + double(Drop.secondsLeft);
+    Deadline = Door ? Seconds() + double(Drop.secondsLeft) : HUGE_VAL;
 
     int code = 0;
     bool ended = false;  // the program ended by itself
     try {
+        CheckEnd();  // a hang-up while the door started
         Send(Door ? DoorStart : TerminalStart);
         if (!Door) Place();
         host::MachineOptions machine = s.machine;
+        machine.dosDir = folder.work;
         if (!s.maxFramesGiven) machine.maxFrames = 0;  // the person or the board ends it
         host::Reset(machine, program.data, program.dataBytes);
         frontend::ScheduleKeyScript(s.actions, 0);
@@ -311,25 +375,34 @@ int Run(const frontend::Settings& s, const frontend::Program& program) {
     // short between two of its DOS calls: what it had not closed goes, so no file
     // stays half written.
     if (!ended) host::DiscardOpenFiles();
+    if (Door) {
+        std::vector<std::string> kept = CollectResults(folder);
+        std::string line = CallLogLine(LocalTimeNow(), Drop.node, Drop.caller, program.name, code, kept);
+        if (!AppendCallLog(folder.dir, line))
+            fprintf(stderr, "%s: cannot add to %s/%s: %s\n", s.command, folder.dir.c_str(), CallsLog, strerror(errno));
+    }
     if (!s.screen.empty() && !frontend::WriteScreen(s.screen))
         fprintf(stderr, "%s: cannot write %s\n", s.command, s.screen.c_str());
     RestoreTerminal();
+    CloseLine(Conn);
     return code;
 }
 }  // namespace
 
 int RunTerminal(const frontend::Settings& s, const frontend::Program& program) {
     Door = false;
+    InstallSignalHandlers(true);
     Drop = Dropfile{};
     return Run(s, program);
 }
 
 int RunDoor(const frontend::Settings& s, const frontend::Program& program) {
     Door = true;
+    InstallSignalHandlers(false);  // first of all: a board may hang up at once
     std::string text, error;
-    if (!frontend::ReadFile(s.frontendValue, text)) {
-        fprintf(stderr, "%s: cannot read the dropfile %s\n", s.command, s.frontendValue.c_str());
-        return ExitUsage;
+    if (!LoadDropfile(s.frontendValue, text, error)) {
+        fprintf(stderr, "%s: the dropfile %s: %s\n", s.command, s.frontendValue.c_str(), error.c_str());
+        return EndingSignal() ? SignalCode(EndingSignal()) : ExitUsage;
     }
     if (!ReadDropfile(text, Drop, error)) {
         fprintf(stderr, "%s: %s: %s\n", s.command, s.frontendValue.c_str(), error.c_str());

@@ -125,6 +125,16 @@ const std::vector<uint16_t>& DosWriteSizes();
 // A session cut short (the caller hung up, a signal): every file the program
 // still has open is closed and removed, so no half-written file stays.
 void DiscardOpenFiles();
+// The files the program created in this run, in the order first created, by
+// their name on disk: how many handles on each are still open, and whether a
+// write or the close failed since it was last created (a full disk's short
+// write included). A file discarded above is no longer listed.
+struct DosFileMade {
+    std::string name;
+    int handles;
+    bool failed;
+};
+const std::vector<DosFileMade>& DosFilesMade();
 
 // ---- hooks ----------------------------------------------------------------------
 bool TimerHooked();

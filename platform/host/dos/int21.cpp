@@ -4,6 +4,7 @@
 // to create, device names open the device (no host device is ever touched), the
 // rest becomes one upper-case 8.3 name inside the working directory and nothing
 // else.
+#include <algorithm>
 #include <errno.h>
 #include <fcntl.h>
 #include <map>
@@ -30,8 +31,22 @@ struct OpenFile {
     int fd;        // -1 for a device
     bool console;  // CON: output goes to the screen as DOS writes it
     std::string path;
+    std::string name;  // on disk, in the working directory
 };
 std::map<uint16_t, OpenFile> Open;
+std::vector<DosFileMade> Made;  // in the order first created
+
+DosFileMade& MadeRecord(const std::string& name) {
+    for (DosFileMade& m : Made) {
+        if (m.name == name) return m;
+    }
+    Made.push_back(DosFileMade{name, 0, false});
+    return Made.back();
+}
+
+void WriteFailed(const OpenFile& f) {
+    if (f.fd >= 0) MadeRecord(f.name).failed = true;
+}
 uint64_t DiskFree;
 uint32_t Calls[DosCallKinds];
 std::vector<uint16_t> WriteSizes;
@@ -100,6 +115,7 @@ void ResetDos() {
         if (f.second.fd >= 0) close(f.second.fd);
     }
     Open.clear();
+    Made.clear();
     DiskFree = Options().diskFreeBytes;
     for (uint32_t& c : Calls) c = 0;
     WriteSizes.clear();
@@ -108,6 +124,7 @@ void ResetDos() {
 uint64_t DiskFreeBytes() { return DiskFree; }
 uint32_t DosCalls(DosCall call) { return Calls[int(call)]; }
 const std::vector<uint16_t>& DosWriteSizes() { return WriteSizes; }
+const std::vector<DosFileMade>& DosFilesMade() { return Made; }
 
 bool ParseDosFault(const std::string& text, DosFault& out) {
     static const std::pair<const char*, DosCall> kinds[] = {
@@ -179,6 +196,9 @@ void DiscardOpenFiles() {
         if (f.second.fd < 0) continue;
         close(f.second.fd);
         unlink(f.second.path.c_str());
+        const std::string& name = f.second.name;
+        Made.erase(std::remove_if(Made.begin(), Made.end(), [&](const DosFileMade& m) { return m.name == name; }),
+                   Made.end());
     }
     Open.clear();
 }
@@ -197,20 +217,31 @@ uint16_t DosCreate(const char* name, uint16_t& handle) {
     if (Open.size() >= MaxOpenFiles) return ErrorTooManyFiles;
     if (kind == DosName::Device) {
         handle = NewHandle();
-        Open[handle] = OpenFile{-1, onDisk == "CON", std::string()};
+        Open[handle] = OpenFile{-1, onDisk == "CON", std::string(), onDisk};
         return 0;
     }
     std::string path = Options().dosDir + "/" + onDisk;
+    // A directory, a device or a read-only file of that name is in the way (a
+    // device is not even opened). A symbolic link is not followed and a file with
+    // a second hard link is not written through: either would let a planted name
+    // overwrite a file elsewhere. The file is emptied only once it is known to be
+    // our own. A new file is for its owner alone: an application holds a name
+    // and a phone number.
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
-        // A directory or a read-only file of that name is in the way.
-        if (!S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR)) return ErrorAccessDenied;
-        if (DiskFree <= UINT64_MAX - uint64_t(st.st_size)) DiskFree += uint64_t(st.st_size);  // emptied
-    }
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return ErrorAccessDenied;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
     if (fd < 0) return errno == ENOENT ? ErrorPathNotFound : ErrorAccessDenied;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !(st.st_mode & S_IWUSR) || st.st_nlink > 1 ||
+        ftruncate(fd, 0) != 0) {
+        close(fd);
+        return ErrorAccessDenied;
+    }
+    if (DiskFree <= UINT64_MAX - uint64_t(st.st_size)) DiskFree += uint64_t(st.st_size);  // emptied
     handle = NewHandle();
-    Open[handle] = OpenFile{fd, false, path};
+    Open[handle] = OpenFile{fd, false, path, onDisk};
+    DosFileMade& made = MadeRecord(onDisk);
+    made.handles++;
+    made.failed = false;  // what failed before went with the old contents
     return 0;
 }
 
@@ -222,8 +253,11 @@ uint16_t DosWrite(uint16_t handle, const void* data, uint16_t n, uint16_t& writt
     const DosFault* fault = Called(DosCall::Write);
     auto it = Open.find(handle);
     if (it == Open.end()) return ErrorBadHandle;
-    if (fault && !fault->shortWrite) return fault->code;
     OpenFile& f = it->second;
+    if (fault && !fault->shortWrite) {
+        WriteFailed(f);
+        return fault->code;
+    }
     if (f.fd < 0) {
         if (f.console) {
             for (uint16_t i = 0; i < n; i++) TeletypeChar(static_cast<const uint8_t*>(data)[i]);
@@ -233,7 +267,9 @@ uint16_t DosWrite(uint16_t handle, const void* data, uint16_t n, uint16_t& writt
     }
     if (n == 0) {  // a write of nothing cuts the file at its position
         off_t at = lseek(f.fd, 0, SEEK_CUR);
-        return at >= 0 && ftruncate(f.fd, at) == 0 ? 0 : ErrorAccessDenied;
+        if (at >= 0 && ftruncate(f.fd, at) == 0) return 0;
+        WriteFailed(f);
+        return ErrorAccessDenied;
     }
     uint16_t room = uint16_t(DiskFree < n ? DiskFree : n);
     if (fault && fault->bytes < room) room = fault->bytes;  // the disk took no more: the count says so
@@ -245,6 +281,7 @@ uint16_t DosWrite(uint16_t handle, const void* data, uint16_t n, uint16_t& writt
         written = uint16_t(written + k);
     }
     DiskFree -= written;
+    if (written < n) WriteFailed(f);  // a full disk: the file is not whole
     return 0;
 }
 
@@ -254,7 +291,12 @@ uint16_t DosClose(uint16_t handle) {
     auto it = Open.find(handle);
     if (it == Open.end()) return ErrorBadHandle;
     // A close that fails (its buffers could not be written) still frees the handle.
-    if (it->second.fd >= 0) close(it->second.fd);
+    if (it->second.fd >= 0) {
+        close(it->second.fd);
+        DosFileMade& made = MadeRecord(it->second.name);
+        made.handles--;
+        if (fault) made.failed = true;
+    }
     Open.erase(it);
     return fault ? fault->code : 0;
 }

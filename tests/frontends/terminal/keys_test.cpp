@@ -62,4 +62,33 @@ TEST(TerminalKeys, EscWaitsForTheTimeoutAndASplitSequenceStaysWhole) {
     EXPECT_EQ(keys, Names({"Esc", "[", "B"}));
 }
 
+// A sequence longer than any key's is junk to its final byte, however long it
+// runs and however it is split: it types nothing and holds nothing back.
+TEST(TerminalKeys, AnEndlessSequenceIsPassedOverAsItComes) {
+    const std::string digits(40, '1');
+    struct Case {
+        std::string bytes;
+        Names keys;
+    } cases[] = {
+        {"\x1b[" + digits + "Ax", {"x"}},
+        {"\x1b[" + digits + ";" + digits + "~\x1b[B", {"Down"}},
+        {"\x1b[" + digits + "\ry", {"Enter", "y"}},       // a byte no sequence holds ends it and counts
+        {"\x1b[" + digits + "\x1b[A", {"Up"}},           // so does the next Esc
+        {"\x1b[" + std::string(28, '0') + "5~", {"PgUp"}},  // 32 bytes: still a key
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Keys(c.bytes), c.keys) << testing::PrintToString(c.bytes);
+    }
+    terminal::KeyReader r;
+    r.escTimeout = 0.25;
+    std::vector<std::string> keys;
+    terminal::Feed(r, "\x1b[", 0.0, keys);
+    for (int i = 0; i < 100000; i++) {
+        terminal::Feed(r, "9", 0.0, keys);
+        ASSERT_LE(r.pending.size(), 33u) << "after " << i << " digits";
+    }
+    terminal::Expire(r, 5.0, keys);
+    EXPECT_TRUE(keys.empty()) << "no Esc of its own after the timeout either";
+}
+
 }  // namespace

@@ -151,6 +151,87 @@ TEST(DosFiles, AReadOnlyFileOrADirectoryInTheWayIsAccessDenied) {
     EXPECT_EQ(pc::DosCreate("SUB", h), 5);
 }
 
+// A name planted in the working directory must not reach a file elsewhere: a
+// symbolic link or a second hard link is refused and the file behind it keeps
+// what it had; a FIFO in the way is refused without waiting for a reader.
+TEST(DosFiles, ALinkOrFifoInTheWayIsAccessDeniedAndTouchesNothing) {
+    DosDir d;
+    DosDir elsewhere;
+    const std::string victim = elsewhere.path + "/VICTIM";
+    std::ofstream(victim) << "keep";
+    ASSERT_EQ(link(victim.c_str(), (d.path + "/HARD.FRM").c_str()), 0);
+    ASSERT_EQ(symlink(victim.c_str(), (d.path + "/SOFT.FRM").c_str()), 0);
+    ASSERT_EQ(mkfifo((d.path + "/PIPE.FRM").c_str(), 0600), 0);
+    FreshPcIn(d);
+    uint16_t h;
+    for (const char* name : {"HARD.FRM", "SOFT.FRM", "PIPE.FRM"}) EXPECT_EQ(pc::DosCreate(name, h), 5) << name;
+    EXPECT_EQ(elsewhere.Read("VICTIM"), "keep");
+    EXPECT_TRUE(host::DosFilesMade().empty());
+}
+
+// An application holds a name and a phone number: a new file is for its owner
+// alone, whatever the umask lets through besides.
+TEST(DosFiles, ANewFileIsReadableByItsOwnerOnly) {
+    DosDir d;
+    FreshPcIn(d);
+    const mode_t old = umask(0);
+    uint16_t h;
+    ASSERT_EQ(pc::DosCreate("PRIVATE.FRM", h), 0);
+    umask(old);
+    pc::DosClose(h);
+    struct stat st;
+    ASSERT_EQ(stat((d.path + "/PRIVATE.FRM").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// What a door hands on: each file made, whether every handle on it was closed
+// and whether any write or the close failed since it was last created.
+TEST(DosFiles, EachFileMadeIsListedWithItsOpenHandlesAndFailures) {
+    DosDir d;
+    host::MachineOptions o;
+    o.dosDir = d.path;
+    o.diskFreeBytes = 8;
+    o.dosFaults.push_back(host::DosFault{host::DosCall::Close, 3, 5});  // the third close fails
+    o.dosFaults.push_back(host::DosFault{host::DosCall::Write, 4, 29});  // the fourth write: write fault
+    FreshPc(o);
+    uint16_t whole, full, open, badClose, badWrite, n;
+    ASSERT_EQ(pc::DosCreate("WHOLE.FRM", whole), 0);
+    pc::DosWrite(whole, "1234", 4, n);  // write 1
+    pc::DosClose(whole);                 // close 1
+    ASSERT_EQ(pc::DosCreate("FULL.FRM", full), 0);
+    pc::DosWrite(full, "123456", 6, n);  // write 2: 4 of 6 fit
+    EXPECT_EQ(n, 4);
+    pc::DosClose(full);                  // close 2
+    ASSERT_EQ(pc::DosCreate("OPEN.FRM", open), 0);
+    ASSERT_EQ(pc::DosCreate("BADCLOSE.FRM", badClose), 0);
+    EXPECT_EQ(pc::DosClose(badClose), 5);  // close 3
+    ASSERT_EQ(pc::DosCreate("NUL", n), 0);
+    ASSERT_EQ(pc::DosCreate("BADWRITE.FRM", badWrite), 0);
+    pc::DosWrite(badWrite, "", 0, n);     // write 3: a cut, fine
+    EXPECT_EQ(pc::DosWrite(badWrite, "x", 1, n), 29);  // write 4
+    pc::DosClose(badWrite);
+    struct Want {
+        const char* name;
+        int handles;
+        bool failed;
+    } want[] = {{"WHOLE.FRM", 0, false}, {"FULL.FRM", 0, true}, {"OPEN.FRM", 1, false},
+                {"BADCLOSE.FRM", 0, true}, {"BADWRITE.FRM", 0, true}};
+    const std::vector<host::DosFileMade>& made = host::DosFilesMade();
+    ASSERT_EQ(made.size(), std::size(want)) << "devices are no files";
+    for (size_t i = 0; i < made.size(); i++) {
+        EXPECT_EQ(made[i].name, want[i].name);
+        EXPECT_EQ(made[i].handles, want[i].handles) << want[i].name;
+        EXPECT_EQ(made[i].failed, want[i].failed) << want[i].name;
+    }
+    // Made again, a file starts afresh; discarded, it is no longer there to hand on.
+    ASSERT_EQ(pc::DosCreate("FULL.FRM", full), 0);
+    pc::DosClose(full);
+    EXPECT_FALSE(made[1].failed);
+    host::DiscardOpenFiles();
+    EXPECT_EQ(made.size(), 4u);
+    for (const host::DosFileMade& m : made) EXPECT_NE(m.name, "OPEN.FRM");
+}
+
 TEST(DosFiles, AFullDiskWritesWhatFitsAndSaysSoByTheCount) {
     DosDir d;
     FreshPcIn(d, 10);
