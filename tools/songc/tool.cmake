@@ -8,3 +8,8 @@ add_custom_command(OUTPUT ${DATA_DIR}/groupsong.hsc
   DEPENDS songc ${song_scores}
   COMMENT "Compiling the song score")
 add_custom_target(groupsong DEPENDS ${DATA_DIR}/groupsong.hsc)
+
+# The song's rules, played on the emulated PC: `songc --lint` and the song's test.
+add_library(song_rules STATIC ${CMAKE_CURRENT_LIST_DIR}/rules/song_rules.cpp)
+target_link_libraries(song_rules PUBLIC replay pc_host)
+target_link_libraries(songc PRIVATE song_rules)
