@@ -24,11 +24,11 @@ import socket
 import subprocess
 import sys
 
-# Blocks that cannot run here, by their first line, and why. A test elsewhere
-# covers what each does.
+# Blocks that cannot run here, by a command line of theirs, and why. A test
+# elsewhere covers what each does.
 NOT_RUN = {
-    "make run": "make run opens a window and waits for a person; make test is what runs "
-                "this case (the window's tests play the person under Xvfb)",
+    "make run": "make run opens a window and waits for a person (make_run plays one under "
+                "Xvfb); make test is what runs this case",
     'dosbox -c "mount c build/dos" -c "c:" -c "APPLY.EXE"':
         "DOSBox's window waits for a person (tests/dosbox runs the EXEs in it with xdotool)",
     "build/host/apply --terminal --dir out/":
@@ -147,8 +147,14 @@ def sh_blocks(text):
     return blocks
 
 
-def first_line(block):
-    return block.strip().splitlines()[0].split("#")[0].strip()
+def commands(block):
+    """The block's lines without their comments."""
+    return [line.split("#")[0].strip() for line in block.splitlines() if line.split("#")[0].strip()]
+
+
+def marked(block, table):
+    """The entry of table (a dict or a tuple) that names one of the block's lines."""
+    return next((line for line in commands(block) if line in table), None)
 
 
 def free_port():
@@ -179,17 +185,18 @@ def wait_for_port(port, server):
     return False
 
 
-def expectations(root, first, stdout):
+def expectations(root, block, stdout):
     """What the README says a block leaves: [(ok, what)]."""
     out = os.path.join(root, "out")
-    if first.startswith("mkdir -p out"):
+    lines = commands(block)
+    if any(line.startswith("build/host/apply --headless --keys examples/apply.keys") for line in lines):
         read = lambda name: open(os.path.join(out, name), "rb").read() if os.path.exists(
             os.path.join(out, name)) else b""
         frm, screen, wav = read("THE_TEST.FRM"), read("screen.bin"), read("song.wav")
         return [(frm.count(b"\r\n") > 40, "out/THE_TEST.FRM, the application (%d bytes)" % len(frm)),
                 (len(screen) == 4000, "out/screen.bin, 4000 bytes of text memory (%d)" % len(screen)),
                 (wav[:4] == b"RIFF" and len(wav) > 100000, "out/song.wav, the song (%d bytes)" % len(wav))]
-    if first.startswith("cp examples/apply.keys build/web/"):
+    if "cp examples/apply.keys build/web/" in lines:
         return [('<pre class="dos-file" data-name="THE_TEST.FRM">' in stdout, "page holding THE_TEST.FRM"),
                 ('<pre id="exit-code">0</pre>' in stdout, "page holding exit code 0")]
     return []
@@ -198,22 +205,22 @@ def expectations(root, first, stdout):
 def check_examples(args, c):
     text = open(os.path.join(args.source, "README.md"), encoding="utf-8").read()
     blocks = sh_blocks(text)
-    firsts = {first_line(b) for _, b in blocks}
-    for marked in sorted(set(NOT_RUN) | set(SERVERS)):
-        c.check(marked in firsts, "NOT_RUN or SERVERS names %r, which no sh block of the README starts with"
-                % marked)
+    every_line = {line for _, b in blocks for line in commands(b)}
+    for entry in sorted(set(NOT_RUN) | set(SERVERS)):
+        c.check(entry in every_line, "NOT_RUN or SERVERS names %r, which no sh block of the README holds"
+                % entry)
     root = os.path.join(os.path.abspath(args.out), "clone")
     scratch_clone(args, root)
     port = free_port()
     servers, ran = [], 0
     try:
         for line, block in blocks:
-            first = first_line(block)
-            if first in NOT_RUN:
-                print("line %d: not run: %s" % (line, NOT_RUN[first]))
+            first = commands(block)[0]
+            if marked(block, NOT_RUN):
+                print("line %d: not run: %s" % (line, NOT_RUN[marked(block, NOT_RUN)]))
                 continue
             command = block.replace("localhost:" + README_PORT, "localhost:" + port)
-            if first in SERVERS:
+            if marked(block, SERVERS):
                 command = command.replace(" " + README_PORT, " " + port)
                 server = subprocess.Popen(["bash", "-c", "exec " + command.strip()], cwd=root,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -229,7 +236,7 @@ def check_examples(args, c):
             ran += 1
             ok = c.check(r.returncode == 0, "line %d: the block ends with %d:\n%s%s"
                          % (line, r.returncode, block, r.stderr[-2000:]))
-            for good, what in expectations(root, first, r.stdout) if ok else []:
+            for good, what in expectations(root, block, r.stdout) if ok else []:
                 c.check(good, "line %d: the block leaves no %s" % (line, what))
             print("line %d: ran %s" % (line, first))
     finally:
