@@ -1,16 +1,22 @@
-// artgen: the block fonts of our art, for words a screen does not have yet.
+// artgen: the fonts of our art (the block fonts and the logo intro's face), for
+// words and letters the art does not have yet.
 //
 //   artgen [--assets DIR] word SCREEN ROWS TEXT [--font title|role|narrow]
 //          [--columns A-B] [--align left|centre|right] [--colours H,H,...]
 //          [--shadow H|none] [--shade|--no-shade]
 //   artgen letters [FONT]      every character a font has, drawn
+//   artgen [--assets DIR] glyph [--print] LETTERS
 //
 // `word` clears rows ROWS (e.g. 21-25) of the screen's source, columns A-B (all
 // 80 unless given), draws TEXT into them from the top row and writes the source
-// back; then the art checker runs on it as after an import.
+// back; then the art checker runs on it as after an import. `glyph` writes
+// glyphs/X.glyph for each letter in the logo intro's face (or prints them).
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
+#include "tools/artgen/glyphface.h"
 #include "tools/artgen/word.h"
 #include "tools/assetc/core/assets.h"
 #include "tools/assetc/core/catalog.h"
@@ -21,7 +27,8 @@ namespace {
 const char* const Usage =
     "usage: artgen [--assets DIR] word SCREEN ROWS TEXT [--font title|role|narrow] [--columns A-B]\n"
     "              [--align left|centre|right] [--colours H,H,...] [--shadow H|none] [--shade|--no-shade]\n"
-    "       artgen letters [title|role|narrow]\n";
+    "       artgen letters [title|role|narrow]\n"
+    "       artgen [--assets DIR] glyph [--print] LETTERS\n";
 
 int Fail(const std::string& message) {
     fprintf(stderr, "artgen: %s\n", message.c_str());
@@ -138,6 +145,41 @@ int Letters(const std::vector<std::string>& args) {
     return 0;
 }
 
+// The intro's letters in its face: written as glyph sources, or shown.
+int Glyphs(const std::string& assetsDir, const std::vector<std::string>& args) {
+    bool print = args.size() == 3 && args[1] == "--print";
+    if (args.size() != (print ? 3u : 2u)) return fprintf(stderr, "%s", Usage), 2;
+    std::string letters;
+    const std::string& text = args.back();
+    for (size_t i = 0; i < text.size(); ++i) {
+        char upper = char(toupper(static_cast<unsigned char>(text[i])));
+        if (artgen::GlyphFaceLetters().find(upper) == std::string::npos) {
+            size_t end = i + 1;  // the whole character, though it be several bytes of UTF-8
+            while (end < text.size() && (uint8_t(text[end]) & 0xC0) == 0x80) ++end;
+            return Fail("the intro's face has the letters A-Z, not \"" + text.substr(i, end - i) + "\"");
+        }
+        if (letters.find(upper) == std::string::npos) letters += upper;
+    }
+    for (char letter : letters) {
+        assetc::Glyph glyph;
+        artgen::DrawGlyph(letter, glyph);
+        std::string source = assetc::FormatGlyph(glyph);
+        if (print) {
+            printf("%c\n%s\n", letter, source.c_str());
+        } else {
+            std::filesystem::create_directories(assetsDir + "/glyphs");
+            if (!assetc::WriteFile(assetc::GlyphPath(assetsDir, letter), source))
+                return Fail(assetc::GlyphPath(assetsDir, letter) + ": cannot write");
+        }
+    }
+    if (print) return 0;
+    assetc::Assets assets;
+    std::vector<std::string> messages;
+    if (assetc::LoadAssets(assetsDir, assets, messages)) messages = assetc::CheckAssets(assets);
+    for (const std::string& m : messages) fprintf(stderr, "artgen: %s\n", m.c_str());
+    return messages.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,6 +191,7 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && args[0] == "word") return Word(assetsDir, args);
     if (!args.empty() && args[0] == "letters") return Letters(args);
+    if (!args.empty() && args[0] == "glyph") return Glyphs(assetsDir, args);
     fprintf(stderr, "%s", Usage);
     return 2;
 }

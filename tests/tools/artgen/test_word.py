@@ -11,6 +11,9 @@
                 black background);
   refusals      a word that cannot go in says why, exits 1 and leaves the
                 source as it was; a command line it cannot read exits 2.
+  glyphs        `artgen glyph`: another word's letters are written as sources
+                the checker reads, small letters as capitals; a letter the face
+                lacks is refused and nothing is written.
 
 usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --out DIR [CASE]
 """
@@ -143,7 +146,26 @@ def refusals(args, c):
             c.check(open(os.path.join(work, "screens", n), "rb").read() == data, "%s: %s changed" % (what, n))
 
 
-CASES = {"ours": our_words, "others": other_words, "refusals": refusals}
+def glyphs(args, c):
+    work = fresh(args, "glyphs")
+    folder = os.path.join(work, "glyphs")
+    rc, err = run(args.artgen, "--assets", work, "glyph", "jumpK")
+    c.check(rc == 0, "glyphs of another word: exit %d: %s" % (rc, err))
+    for letter in "JUMPK":
+        path = os.path.join(folder, letter + ".glyph")
+        rows = open(path).read().split("\n") if os.path.exists(path) else []
+        c.check(len([r for r in rows if r]) == 30 and "#" in "".join(rows[:27]) and "#" not in "".join(rows[27:]),
+                "glyph %s: not 30 rows with ink in rows 0-26 only" % letter)
+    p = subprocess.run([args.assetc, "--assets", work, "check"], capture_output=True, text=True, timeout=60)
+    c.check(p.returncode == 0, "the checker after new glyphs: exit %d %s" % (p.returncode, p.stderr))
+    before = sorted(os.listdir(folder))
+    for word, message in (("QU1T", 'not "1"'), ("É", "the intro's face has the letters A-Z")):
+        rc, err = run(args.artgen, "--assets", work, "glyph", word)
+        c.check(rc == 1 and message in err, "glyph %s: exit %d, %r" % (word, rc, err))
+        c.check(sorted(os.listdir(folder)) == before, "glyph %s: wrote a file" % word)
+
+
+CASES = {"ours": our_words, "others": other_words, "refusals": refusals, "glyphs": glyphs}
 
 
 def main():
