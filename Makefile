@@ -1,13 +1,22 @@
 # Two commands do everything: `make run` and `make test`.
 JOBS ?= $(shell nproc)
-HOST := build/host
-RUN := build/run
+# `make GROUP=path/to/folder ...` builds another group's programs from its group
+# folder (group/README.md), in a build folder of its own beside ours.
+ifdef GROUP
+BUILD ?= build/groups/$(notdir $(abspath $(GROUP)))
+GROUP_DIR := $(abspath $(GROUP))
+else
+BUILD ?= build
+GROUP_DIR := $(CURDIR)/group
+endif
+HOST := $(BUILD)/host
+RUN := $(BUILD)/run
 OUT := out
-DOS := build/dos
-ASAN := build/asan
-WEB := build/web-cmake
+DOS := $(BUILD)/dos
+ASAN := $(BUILD)/asan
+WEB := $(BUILD)/web-cmake
 # The pages sit beside the host build, where CMakeLists.txt puts them.
-PAGES := build/web
+PAGES := $(BUILD)/web
 
 .PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester web release deps clean bench refresh-fixtures
 
@@ -21,12 +30,12 @@ programs:
 	@tools/install-deps.sh run
 	@mkdir -p $(RUN)
 	@echo "Building apply and requester in $(RUN)"
-	@{ cmake -S . -B $(RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=OFF && \
+	@{ cmake -S . -B $(RUN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=OFF -DGROUP_DIR=$(GROUP_DIR) && \
 	   cmake --build $(RUN) -j $(JOBS) --target apply requester -- --no-print-directory; } \
 	   >$(RUN)/build.log 2>&1 || { cat $(RUN)/build.log; exit 1; }
 
 host: deps
-	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=ON >/dev/null
+	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_TESTS=ON -DGROUP_DIR=$(GROUP_DIR) >/dev/null
 	@cmake --build $(HOST) -j $(JOBS)
 
 dos: host
@@ -35,7 +44,7 @@ dos: host
 
 # The host once more under AddressSanitizer and UBSan, for the tests.
 asan: deps
-	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLVERNAXIS_SANITIZE=ON -DGROUP_DIR=$(GROUP_DIR) >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 
 # The pages in build/web; emcc's optimiser finds its node modules through NODE_PATH.
@@ -66,7 +75,7 @@ check: host
 # takes its expectation from the group file or the assets and is named here.
 refresh-fixtures: host
 	@cd $(HOST) && REFRESH_FIXTURES=1 ctest -j $(JOBS) -L content || true
-	@python3 tests/common/fixture_diff.py group/expected
+	@python3 tests/common/fixture_diff.py $(GROUP_DIR)/expected
 
 test: release asan web
 	@cd $(HOST) && ctest --output-on-failure -j $(JOBS)

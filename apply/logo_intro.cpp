@@ -5,6 +5,7 @@
 #include "apply/logo_intro_state.h"
 #include "assets/layout.h"
 #include "display/toolkit.h"
+#include "group_facts.h"  // generated from the group file: the word, the name, the colours
 #include "platform/console.h"
 #include "platform/pc.h"
 
@@ -12,7 +13,7 @@ pc::FarPtr FontPointer;
 bool PaceWait;
 bool PaceToggle;
 
-const char LogoWord[] = "Solvernaxis";
+const char LogoWord[] = GROUP_WORD;
 const uint16_t LogoLetterX[11] = {0, 30, 60, 90, 120, 150, 180, 210, 235, 260, 290};
 
 namespace {
@@ -22,6 +23,18 @@ const uint16_t BlurredBytes = 63680;  // all but the last row
 const uint8_t EscMake = 0x01;
 
 bool EscHeld() { return pc::In(0x60) == EscMake; }
+
+// A DAC entry at `level` of 63 along the ramp from black to a colour at full strength.
+struct FullColour {
+    uint8_t red, green, blue;
+};
+const FullColour LetterColour = {GROUP_INTRO_LETTERS};
+const FullColour TextColour = {GROUP_INTRO_TEXT};
+const FullColour PromptColour = {GROUP_INTRO_PROMPT};
+
+void SetRampEntry(uint8_t entry, uint8_t level, FullColour c) {
+    SetDacEntry(entry, uint8_t(level * c.red / 63), uint8_t(level * c.green / 63), uint8_t(level * c.blue / 63));
+}
 
 void Pixel(uint16_t x, uint16_t y, uint8_t colour) {
     pc::PokeB(pc::FrameBuffer + uint16_t(y * ScreenWidth + x), colour);
@@ -41,7 +54,7 @@ void Pulse(int16_t from, int16_t to) {
     int16_t step = from < to ? 1 : -1;
     for (int16_t n = from;; n = int16_t(n + step)) {
         WaitRetrace();
-        SetDacEntry(101, uint8_t(n), 0, 0);
+        SetRampEntry(101, uint8_t(n), PromptColour);
         if (con::KeyPressed() || n == to) return;
     }
 }
@@ -56,7 +69,7 @@ void GetRomFont(uint8_t selector) {
 }
 
 void SetLogoPalette() {
-    for (uint8_t i = 0; i < 64; i++) SetDacEntry(i, i, 0, 0);
+    for (uint8_t i = 0; i < 64; i++) SetRampEntry(i, i, LetterColour);
     SetDacEntry(100, 0, 0, 0);
     SetDacEntry(101, 0, 0, 0);
 }
@@ -122,7 +135,7 @@ void DrawText8x8(const char* text, uint16_t top, uint8_t colour) {
 }
 
 bool RunLogoTextPhase() {
-    DrawText8x8("^ SOLVERNAXiS ^ APPLiCATiON ^ CENTER ^", 160, 100);
+    DrawText8x8("^ " GROUP_NAME " ^ APPLiCATiON ^ CENTER ^", 160, 100);
     PaceWait = true;
     PaceToggle = true;
     for (uint16_t n = 0; n < ScreenWidth; n++) {
@@ -133,7 +146,7 @@ bool RunLogoTextPhase() {
     }
     for (uint8_t n = 0; n < 64; n++) {
         WaitRetrace();
-        SetDacEntry(100, n, 0, 0);
+        SetRampEntry(100, n, TextColour);
         if (EscHeld()) return true;
     }
     DrawText8x8("PRESS A KEY!", 192, 101);

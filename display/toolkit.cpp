@@ -1,6 +1,7 @@
 // The display toolkit: every effect of both programs is built from these.
 #include "display/toolkit.h"
 #include "display/toolkit_steps.h"
+#include "group_facts.h"  // generated from the group file: the start-up messages
 #include "platform/console.h"
 #include "platform/pc.h"
 
@@ -8,11 +9,7 @@ uint8_t SavedPalette[768];
 uint16_t SplitScanLine = 400;
 
 const char* const StartupMessages[5] = {
-    "",
-    "this Solvernaxis product requires at least a 386!",
-    "this Solvernaxis product will not run under desqview!",
-    "This program does not require Microsoft Windows.",
-    "this Solvernaxis product requires a VGA or compatible card!",
+    "", STARTUP_MESSAGE_1, STARTUP_MESSAGE_2, STARTUP_MESSAGE_3, STARTUP_MESSAGE_4,
 };
 
 namespace {

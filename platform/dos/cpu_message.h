@@ -1,5 +1,6 @@
 // The text the start-up stub writes on a processor below a 386. It cannot come
 // from the display toolkit's table (that code needs a 386 to run at all), so the
-// stub keeps its own copy; a host test holds it equal to StartupMessages[1].
+// stub takes the same message from the generated header as its own copy.
 #pragma once
-#define CPU_CHECK_MESSAGE "this Solvernaxis product requires at least a 386!"
+#include "group_facts.h"
+#define CPU_CHECK_MESSAGE STARTUP_MESSAGE_1

@@ -8,13 +8,13 @@
            no extra fields, no data descriptors, no encryption. The DIZ: at most 10
            lines of 45 columns; the NFO: at most 80 columns; both code page 437 with
            CR LF after every line. The NFO names the version, the zip and every board
-           of assets/boards.h; the DIZ the version, the year and the requirements,
+           of the group file; the DIZ the version, the year and the requirements,
            its first line the group, the programs and the version in plain text.
   texts    relgen's rules on small sources: fields filled to their braces, a board
            line once per board, the dates it derives, and the sources and release
            files it must refuse.
   package  the .deb: its name and control fields, its files; unpacked with dpkg-deb
-           -x into a temporary root, snx-apply plays typical.keys and snx-requester
+           -x into a temporary root, the group's apply plays typical.keys and its requester
            full.keys headless and write the build's files byte for byte (the
            request naming the release's version); each man
            page tells of every option in its program's usage line; Depends
@@ -42,23 +42,32 @@ import struct
 import subprocess
 import sys
 import tempfile
+import tomllib
 import zipfile
 
 SKIP = 77
 DOS_NAME = re.compile(r"[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?")
-PACKAGE = "solvernaxis"
-PACKAGE_FILES = {
-    "usr/bin/snx-apply", "usr/bin/snx-requester",
-    "usr/share/man/man1/snx-apply.1.gz", "usr/share/man/man1/snx-requester.1.gz",
-    "usr/share/applications/snx-apply.desktop", "usr/share/applications/snx-requester.desktop",
-    "usr/share/icons/hicolor/64x64/apps/snx-apply.png", "usr/share/icons/hicolor/64x64/apps/snx-requester.png",
-    "usr/share/doc/solvernaxis/copyright", "usr/share/doc/solvernaxis/changelog.gz",
-}
-# (installed program, build program, key script, the file it writes)
-SESSIONS = (
-    ("snx-apply", "apply", "tests/apply/scripts/typical.keys", "THE_TEST.FRM"),
-    ("snx-requester", "requester", "tests/requester/scripts/full.keys", "YOURNAME.REQ"),
-)
+# The package's and the programs' names come from the group file (set in main).
+PACKAGE = None
+PACKAGE_FILES = set()
+SESSIONS = ()
+
+
+def name_the_package(group):
+    """The package's names as the group file gives them."""
+    global PACKAGE, PACKAGE_FILES, SESSIONS
+    PACKAGE, prefix = group["package"], group["prefix"]
+    PACKAGE_FILES = {"usr/share/doc/%s/copyright" % PACKAGE, "usr/share/doc/%s/changelog.gz" % PACKAGE}
+    for program in ("apply", "requester"):
+        name = prefix + program
+        PACKAGE_FILES |= {"usr/bin/" + name, "usr/share/man/man1/%s.1.gz" % name,
+                          "usr/share/applications/%s.desktop" % name,
+                          "usr/share/icons/hicolor/64x64/apps/%s.png" % name}
+    # (installed program, build program, key script, the file it writes)
+    SESSIONS = (
+        (prefix + "apply", "apply", "tests/apply/scripts/typical.keys", "THE_TEST.FRM"),
+        (prefix + "requester", "requester", "tests/requester/scripts/full.keys", "YOURNAME.REQ"),
+    )
 
 
 class Checks:
@@ -83,13 +92,9 @@ def release_facts(source):
     return facts["version"], datetime.date.fromisoformat(facts["date"])
 
 
-def boards(source):
-    """assets/boards.h's lines as (name, number, role)."""
-    text = open(os.path.join(source, "assets", "boards.h")).read()
-    found = re.findall(r'"([^":]+): +(\S+) \[([A-Z]+)\]"', text)
-    if len(found) != 4:
-        raise SystemExit("FAIL: assets/boards.h holds %d board lines, not 4" % len(found))
-    return found
+def boards(args):
+    """The group file's boards as (name, number, kind)."""
+    return [(b["name"], b["number"], b["kind"]) for b in args.group_file["board"]]
 
 
 def only(paths, what):
@@ -128,7 +133,7 @@ def local_header(raw, info):
 
 def check_zip(args, c):
     version, date = release_facts(args.source)
-    want_name = "SNXAPP%s%s.ZIP" % (version[0], version[2])
+    want_name = "%s%s%s.ZIP" % (args.group_file["zip_prefix"], version[0], version[2])
     path = only(glob.glob(os.path.join(args.release_dir, "*.ZIP")), "zips")
     c.check(os.path.basename(path) == want_name, "the zip is %s, not %s" % (os.path.basename(path), want_name))
     raw = open(path, "rb").read()
@@ -177,7 +182,7 @@ def check_zip(args, c):
     nfo_lines = nfo.decode("cp437").split("\r\n")
     for word in ("v" + version, want_name, "YOURNAME.REQ", ".FRM", "MIT"):
         c.check(any(word in line for line in nfo_lines), "the NFO does not say %r" % word)
-    for name, number, role in boards(args.source):
+    for name, number, role in boards(args):
         c.check(any(name in line and number in line and role in line for line in nfo_lines),
                 "the NFO has no line for %s %s [%s]" % (name, number, role))
     print("%s: %s, %d bytes" % (os.path.basename(path), ", ".join(names), len(raw)))
@@ -203,14 +208,15 @@ def relgen(args, work, mode, release, source, *extra):
 def check_texts(args, c):
     work = tempfile.mkdtemp(prefix="relgen-")
     release = "# a release\nversion 2.31\ndate 1997-07-04\n"
-    board_lines = ["%s %s" % (role, name) for name, _, role in boards(args.source)]
+    board_lines = ["%s %s" % (kind, name) for name, _, kind in boards(args)]
     # (what, source, LINES, COLUMNS, the text relgen writes)
     written = (
         ("a field with blanks keeps its braces' width", "ab{version   }|\n", 10, 45,
          b"ab2.31" + b" " * 8 + b"|\r\n"),
         ("a field without blanks is its value", "v{version}!\n", 10, 45, b"v2.31!\r\n"),
-        ("the zip's name and the year", "{zip} {year}\n", 10, 45, b"SNXAPP23.ZIP 1997\r\n"),
-        ("a board line once per board, in the table's order", "x\n{role} {board}\ny\n", 10, 45,
+        ("the zip's name and the year", "{zip} {year}\n", 10, 45,
+         (args.group_file["zip_prefix"] + "23.ZIP 1997\r\n").encode()),
+        ("a board line once per board, in the table's order", "x\n{kind} {board}\ny\n", 10, 45,
          ("x\r\n" + "".join(line + "\r\n" for line in board_lines) + "y\r\n").encode()),
         ("blanks at a line's end go", "x   \n\n", 10, 45, b"x\r\n\r\n"),
         ("box characters become code page 437", "╔═╡ ░▒▓█ · ╞═╗\n", 10, 45,
@@ -339,8 +345,8 @@ def check_package(args, out, c):
         c.check(got == want_files, "%s wrote %s, not the build's files byte for byte"
                 % (installed, sorted(got)))
     # The request file names the programs' version as its own text.
-    request = open(os.path.join(out, "snx-requester", "YOURNAME.REQ"), "rb").read()
-    c.check(b"solvernaxis requester v" + version.encode() in request,
+    request = open(os.path.join(out, SESSIONS[1][0], "YOURNAME.REQ"), "rb").read()
+    c.check((args.group_file["name"].lower() + " requester v" + version).encode() in request,
             "YOURNAME.REQ does not name the release's version v%s" % version)
 
     # Each man page names every option the program's own usage line offers.
@@ -440,8 +446,12 @@ def main():
     p.add_argument("--relgen", required=True)
     p.add_argument("--dos-dir", required=True)
     p.add_argument("--host-dir", required=True)
+    p.add_argument("--group", help="the group folder (default: the source's group/)")
     p.add_argument("--out", default="release-results")
     args = p.parse_args()
+    with open(os.path.join(args.group or os.path.join(args.source, "group"), "group.toml"), "rb") as f:
+        args.group_file = tomllib.load(f)
+    name_the_package(args.group_file)
     if args.case != "texts" and not os.path.isdir(args.release_dir):
         print("SKIP: no release in %s (make release)" % args.release_dir)
         return SKIP

@@ -1,6 +1,9 @@
 // assetc: turns the asset sources into the programs' data blocks, checks them,
 // renders previews and moves screens in and out of the artists' formats.
 //
+// --group DIR takes another group folder than the build's own: its screens and
+// glyphs replace the assets' (tools/assetc/core/assets.h).
+//
 //   assetc [--assets DIR] build DATA_DIR SONG.hsc     apply.dat, requester.dat and their .cpp
 //   assetc [--assets DIR] check
 //   assetc [--assets DIR] lint [--release DIR]         every rule in words, and what breaks it
@@ -12,17 +15,18 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tools/assetc/core/assets.h"
 #include "tools/assetc/core/commands.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string assetsDir = ASSETS_DIR;
-    if (args.size() >= 2 && args[0] == "--assets") {
-        assetsDir = args[1];
+    while (args.size() >= 2 && (args[0] == "--assets" || args[0] == "--group")) {
+        (args[0] == "--assets" ? assetsDir : assetc::GroupDir) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) {
-        fprintf(stderr, "usage: assetc [--assets DIR] build|check|lint|preview|preview-text|icon|export-bin|export-ans|import-bin|import-ans ...\n");
+        fprintf(stderr, "usage: assetc [--assets DIR] [--group DIR] build|check|lint|preview|preview-text|icon|export-bin|export-ans|import-bin|import-ans ...\n");
         return 2;
     }
     return assetc::RunCommand(assetsDir, args);

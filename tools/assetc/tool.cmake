@@ -2,6 +2,7 @@
 find_package(PNG REQUIRED)
 file(GLOB assetc_core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/core/*.cpp)
 add_library(assetc_core STATIC ${assetc_core_sources})
-target_link_libraries(assetc_core PUBLIC asset_tables base PNG::PNG)
+target_link_libraries(assetc_core PUBLIC asset_tables base group_kit PNG::PNG)
+target_compile_definitions(assetc_core PRIVATE GROUP_DIR="${GROUP_DIR}")
 target_link_libraries(assetc PRIVATE assetc_core)
 target_compile_definitions(assetc PRIVATE ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")

@@ -1,4 +1,5 @@
-// relgen: the release texts from their sources and release/VERSION.
+// relgen: the release texts from their sources, release/VERSION and the group
+// file (the build's own unless --group FILE names another).
 //
 //   relgen field RELEASE NAME                      prints one field (zip, date, ...)
 //   relgen dos RELEASE SOURCE OUT LINES COLUMNS    a DOS text: code page 437, CR LF,
@@ -13,7 +14,6 @@
 #include "tools/assetc/core/assets.h"
 #include "base/cp437.h"
 #include "tools/relgen/release.h"
-#include "tools/relgen/stamp.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ int Fail(const std::string& message) {
 }
 
 int Usage() {
-    return Fail("usage: relgen field RELEASE NAME | dos RELEASE SOURCE OUT LINES COLUMNS |"
+    return Fail("usage: relgen [--group FILE] field RELEASE NAME | dos RELEASE SOURCE OUT LINES COLUMNS |"
                 " text RELEASE SOURCE OUT [NAME=FILE...]"),
            2;
 }
@@ -57,10 +57,17 @@ bool DosText(const std::vector<std::u32string>& lines, size_t maxLines, size_t m
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    std::string groupPath = GROUP_FILE;
+    if (args.size() >= 2 && args[0] == "--group") {
+        groupPath = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() < 2) return Usage();
+    group::GroupFile group;
     relgen::Fields fields;
     std::string error;
-    if (!relgen::LoadRelease(args[1], fields, error)) return Fail(error);
+    if (!group::LoadGroupFile(groupPath, group, error)) return Fail(error);
+    if (!relgen::LoadRelease(args[1], group, fields, error)) return Fail(error);
     const std::string& command = args[0];
     if (command == "field" && args.size() == 3) {
         if (!fields.count(args[2])) return Fail("no field " + args[2]);
@@ -77,15 +84,13 @@ int main(int argc, char** argv) {
         if (!part.empty() && part.back() == '\n') part.pop_back();  // the field's line ends it
         fields[args[i].substr(0, eq)] = part;
     }
-    std::vector<relgen::Board> boards;
-    if (!assetc::LoadBoards(boards, error)) return Fail(error);
     std::string source;
     if (!assetc::ReadFile(args[2], source)) return Fail(args[2] + ": cannot read");
     bool ok;
     std::u32string text = base::DecodeUtf8(source, ok);
     if (!ok) return Fail(args[2] + ": not UTF-8");
     std::vector<std::u32string> lines;
-    if (!relgen::Stamp(text, fields, boards, lines, error)) return Fail(args[2] + ": " + error);
+    if (!group::Stamp(text, fields, group.boards, lines, error)) return Fail(args[2] + ": " + error);
     std::string out;
     if (dos) {
         if (!DosText(lines, std::stoul(args[4]), std::stoul(args[5]), out, error)) return Fail(args[2] + ": " + error);

@@ -26,7 +26,7 @@ bool ValidDay(int y, int m, int d) {
 
 }  // namespace
 
-bool LoadRelease(const std::string& path, Fields& fields, std::string& error) {
+bool LoadRelease(const std::string& path, const group::GroupFile& group, Fields& fields, std::string& error) {
     std::string text;
     if (!assetc::ReadFile(path, text)) {
         error = path + ": cannot read";
@@ -61,10 +61,11 @@ bool LoadRelease(const std::string& path, Fields& fields, std::string& error) {
         error = path + ": " + date + " is no date a DOS file can carry";
         return false;
     }
+    fields = group::GroupFields(group);
     fields["version"] = version;
     fields["date"] = date;
     fields["year"] = m[1];
-    fields["zip"] = "SNXAPP" + version.substr(0, 1) + version.substr(2, 1) + ".ZIP";
+    fields["zip"] = group.zipPrefix + version.substr(0, 1) + version.substr(2, 1) + ".ZIP";
     fields["changelog-date"] = std::string(DayNames[Weekday(y, mo, d)]) + ", " + std::string(m[3]) + " " +
                                MonthNames[mo - 1] + " " + std::string(m[1]) + " 00:00:00 +0000";
     return true;

@@ -1,6 +1,10 @@
 # The group's song: assets/song/*.score -> ${DATA_DIR}/groupsong.hsc, which the
 # data blocks take. songc checks the layout and fails the build when it is wrong.
-file(GLOB song_scores CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/song/*.score)
+# A group folder with a song/ of its own replaces ours as a whole.
+file(GLOB song_scores CONFIGURE_DEPENDS ${GROUP_DIR}/song/*.score)
+if(NOT song_scores)
+  file(GLOB song_scores CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/song/*.score)
+endif()
 add_custom_command(OUTPUT ${DATA_DIR}/groupsong.hsc
   COMMAND ${CMAKE_COMMAND} -E make_directory ${DATA_DIR}
   COMMAND songc ${DATA_DIR}/groupsong.hsc ${song_scores}

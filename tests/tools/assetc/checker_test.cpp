@@ -58,9 +58,9 @@ static const BrokenCopy Cases[] = {
     {"question row drawn on", "HeaderStrip", [](Image& i) { i.Char(2, 46) = '-'; },
      "HeaderStrip row 2 column 46: expected a blank cell (question row)"},
     {"a board's number changed on the info page", "InfoPage", [](Image& i) { i.Char(38, 31) = '7'; },
-     "InfoPage: no row shows the board Cold Forge +49-6221-555-01930 of assets/boards.h"},
+     "InfoPage: no row shows the board Cold Forge +49-6221-555-01930 of the group file"},
     {"a board renamed on the sent screen", "SentScreen", [](Image& i) { i.Char(11, 5) = 'K'; },
-     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of assets/boards.h"},
+     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of the group file"},
     {"blinking cell", "InfoPage", [](Image& i) { i.Attr(30, 40) |= 0x80; }, "InfoPage row 30 column 40: blink bit set"},
 };
 

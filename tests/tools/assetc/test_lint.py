@@ -87,7 +87,7 @@ BROKEN = (
     ("a rule across the sent screen's row 9", "SentScreen", lambda s: s.put(9, 3, char="─"), "closing-rows",
      "SentScreen row 9 column 3: expected a blank cell (blank row)"),
     ("a board renamed", "SentScreen", lambda s: s.put(11, 5, char="K"), "boards",
-     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of assets/boards.h"),
+     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of the group file"),
 )
 
 

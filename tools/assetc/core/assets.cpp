@@ -1,4 +1,5 @@
 #include "tools/assetc/core/assets.h"
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include "tools/assetc/core/catalog.h"
@@ -6,8 +7,18 @@
 
 namespace assetc {
 
-std::string ScreenPath(const std::string& dir, const std::string& name) { return dir + "/screens/" + name + ".screen"; }
-std::string GlyphPath(const std::string& dir, char letter) { return dir + "/glyphs/" + letter + ".glyph"; }
+std::string GroupDir = GROUP_DIR;
+
+// The group's own file when it has one, else the assets' file.
+static std::string GroupFirst(const std::string& dir, const std::string& relative) {
+    if (!GroupDir.empty() && std::filesystem::exists(GroupDir + "/" + relative)) return GroupDir + "/" + relative;
+    return dir + "/" + relative;
+}
+
+std::string ScreenPath(const std::string& dir, const std::string& name) {
+    return GroupFirst(dir, "screens/" + name + ".screen");
+}
+std::string GlyphPath(const std::string& dir, char letter) { return GroupFirst(dir, std::string("glyphs/") + letter + ".glyph"); }
 
 bool ReadFile(const std::string& path, std::string& contents) {
     std::ifstream in(path, std::ios::binary);
@@ -49,7 +60,10 @@ bool LoadScreen(const std::string& dir, const std::string& name, Image& image, s
 }
 
 bool SaveScreen(const std::string& dir, const Image& image, std::string& error) {
-    std::string path = ScreenPath(dir, image.name);
+    // A group with a screens/ folder of its own keeps every screen it brings in there.
+    std::string path = !GroupDir.empty() && std::filesystem::is_directory(GroupDir + "/screens")
+                           ? GroupDir + "/screens/" + image.name + ".screen"
+                           : ScreenPath(dir, image.name);
     if (!WriteFile(path, FormatScreen(image))) {
         error = path + ": cannot write";
         return false;

@@ -14,6 +14,10 @@ struct Assets {
     std::map<char, Glyph> glyphs;
 };
 
+// The group folder (the build's own unless assetc --group names another): its
+// screens/NAME.screen and glyphs/X.glyph replace the assets' files of that name.
+extern std::string GroupDir;
+
 std::string ScreenPath(const std::string& assetsDir, const std::string& name);
 std::string GlyphPath(const std::string& assetsDir, char letter);
 

@@ -1,6 +1,5 @@
-// The group's boards as assets/boards.h lists them for the result files, taken
-// apart: the screens that list them are checked against it, and the release texts
-// print them from it.
+// The group's boards as its group file lists them: the screens that list them are
+// checked against it.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,10 +7,10 @@
 namespace assetc {
 
 struct Board {
-    std::string name, number, role;
+    std::string name, number, kind;
 };
 
-// False when a line of assets/boards.h no longer reads "Name: number [ROLE]".
+// False, with the group file's message, when it cannot be read.
 bool LoadBoards(std::vector<Board>& boards, std::string& error);
 
 }  // namespace assetc

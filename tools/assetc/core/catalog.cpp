@@ -1,5 +1,7 @@
 #include "tools/assetc/core/catalog.h"
+#include <cctype>
 #include "assets/layout.h"
+#include "group_facts.h"  // generated from the group file: the word
 
 namespace assetc {
 
@@ -35,12 +37,14 @@ const char* ApplyScreenAt(uint32_t offset) {
     return nullptr;
 }
 
-const char LogoWord[] = "SOLVERNAXIS";
+const char LogoWord[] = GROUP_WORD;
+
+char LogoLetter(int k) { return char(toupper(uint8_t(LogoWord[k]))); }
 
 std::string GlyphLetters() {
     std::string letters;
-    for (const char* p = LogoWord; *p; ++p)
-        if (letters.find(*p) == std::string::npos) letters += *p;
+    for (int k = 0; LogoWord[k]; ++k)
+        if (letters.find(LogoLetter(k)) == std::string::npos) letters += LogoLetter(k);
     return letters;
 }
 

@@ -22,9 +22,10 @@ const ScreenSlot* FindSlot(const std::string& name);
 // The name of the screen at this offset of apply's block (a role form's, say).
 const char* ApplyScreenAt(uint32_t offset);
 
-// The word the logo intro draws; its glyphs are its distinct letters in the order
-// the intro first meets them.
+// The word the logo intro draws, as the group file spells it; its glyphs are its
+// distinct letters, in capitals, in the order the intro first meets them.
 extern const char LogoWord[];
+char LogoLetter(int k);  // letter k of the word as its glyph is named
 std::string GlyphLetters();
 
 }  // namespace assetc

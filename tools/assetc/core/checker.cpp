@@ -258,7 +258,7 @@ void Closing(Checker& k, const Context& x) {
     k.ExpectBlankRow(Screen(x.assets, "FarewellScreen"), 1, "first row");
 }
 
-// A screen that lists the boards shows every board of assets/boards.h, the table
+// A screen that lists the boards shows every board of the group file, the list
 // the result files print, with its name and number on one row.
 void CheckBoards(Checker& k, const Image& image) {
     std::vector<Board> boards;
@@ -273,13 +273,13 @@ void CheckBoards(Checker& k, const Image& image) {
         }
         if (!shown)
             k.messages.push_back(image.name + ": no row shows the board " + b.name + " " + b.number +
-                                 " of assets/boards.h");
+                                 " of the group file");
     }
 }
 
 void CheckGlyphs(Checker& k, const Assets& assets) {
     std::string letters = GlyphLetters();
-    char last = LogoWord[strlen(LogoWord) - 1];
+    char last = LogoLetter(int(strlen(LogoWord)) - 1);
     for (auto& [letter, glyph] : assets.glyphs) {
         bool ink = false;
         for (int y = 0; y < GlyphSize; ++y)
@@ -297,7 +297,7 @@ void CheckGlyphs(Checker& k, const Assets& assets) {
 
 const char* const BoardScreens[] = {"InfoPage", "SentScreen"};
 std::string BoardsWords() {
-    return "InfoPage and SentScreen: every board of assets/boards.h, its name and number on one row";
+    return "InfoPage and SentScreen: every board of the group file, its name and number on one row";
 }
 void Boards(Checker& k, const Context& x) {
     for (const char* name : BoardScreens) CheckBoards(k, Screen(x.assets, name));

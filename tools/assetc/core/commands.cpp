@@ -60,7 +60,7 @@ static bool PreviewGlyphs(const Assets& assets, const std::string& path, std::st
     const int width = 640, height = 80;
     std::vector<uint8_t> rgb(size_t(width) * height * 3, 0);
     for (int k = 0; k < 11; ++k) {
-        const Glyph& g = assets.glyphs.at(LogoWord[k]);
+        const Glyph& g = assets.glyphs.at(LogoLetter(k));
         for (int y = 0; y < GlyphSize; ++y)
             for (int x = 0; x < GlyphSize; ++x) {
                 if (!g[y * GlyphSize + x]) continue;

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+#include "group_facts.h"
 
 namespace assetc {
 
@@ -83,13 +84,13 @@ bool ExportAns(const Image& image, std::string& out, std::string& error) {
     out += "\x1b[0m";
     size_t fileSize = out.size();
     out += '\x1A';
-    char date[9] = "19970101";
+    char date[9];
     time_t now = time(nullptr);
     strftime(date, sizeof date, "%Y%m%d", gmtime(&now));
     out += "SAUCE00";
     out += Field(image.name, 35);
-    out += Field("SOLVERNAXiS", 20);
-    out += Field("SOLVERNAXiS", 20);
+    out += Field(GROUP_NAME, 20);  // the author and the group
+    out += Field(GROUP_NAME, 20);
     out += date;
     out += char(fileSize & 0xFF);
     out += char((fileSize >> 8) & 0xFF);

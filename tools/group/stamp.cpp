@@ -1,17 +1,8 @@
-#include "tools/relgen/stamp.h"
+#include "tools/group/stamp.h"
 #include "base/cp437.h"
 
-namespace relgen {
+namespace group {
 
-namespace {
-
-bool IsBoardField(const std::string& name) { return name == "board" || name == "number" || name == "role"; }
-
-std::string BoardField(const Board& b, const std::string& name) {
-    return name == "board" ? b.name : name == "number" ? b.number : b.role;
-}
-
-// Splits on LF; a CR before it belongs to the line break, not the line.
 std::vector<std::u32string> SplitLines(const std::u32string& text) {
     std::vector<std::u32string> lines;
     size_t at = 0;
@@ -25,6 +16,8 @@ std::vector<std::u32string> SplitLines(const std::u32string& text) {
     }
     return lines;
 }
+
+namespace {
 
 // One source line with its fields put in; board fields from `board` (may be null
 // when the line has none). `number` names the source line in messages.
@@ -45,7 +38,8 @@ bool StampLine(const std::u32string& line, const Fields& fields, const Board* bo
         std::string name = base::EncodeUtf8(inside.substr(0, blanks));
         bool padded = blanks != inside.size();
         std::string value;
-        if (IsBoardField(name) && board) value = BoardField(*board, name);
+        Fields boardFields = board ? BoardFields(*board) : Fields{};
+        if (boardFields.count(name)) value = boardFields.at(name);
         else if (fields.count(name)) value = fields.at(name);
         else return error = where + "no field {" + name + "}", false;
         bool ok;
@@ -62,7 +56,7 @@ bool StampLine(const std::u32string& line, const Fields& fields, const Board* bo
 }
 
 bool HasBoardField(const std::u32string& line) {
-    for (const char* name : {"{board", "{number", "{role"}) {
+    for (const char* name : {"{board", "{label", "{number", "{kind"}) {
         bool ok;
         if (line.find(base::DecodeUtf8(name, ok)) != std::u32string::npos) return true;
     }
@@ -91,4 +85,4 @@ bool Stamp(const std::u32string& source, const Fields& fields, const std::vector
     return true;
 }
 
-}  // namespace relgen
+}  // namespace group
