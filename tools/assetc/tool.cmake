@@ -6,3 +6,5 @@ target_link_libraries(assetc_core PUBLIC asset_tables base group_kit PNG::PNG)
 target_compile_definitions(assetc_core PRIVATE GROUP_DIR="${GROUP_DIR}")
 target_link_libraries(assetc PRIVATE assetc_core)
 target_compile_definitions(assetc PRIVATE ASSETS_DIR="${CMAKE_SOURCE_DIR}/assets")
+# The release's VERSION, which lint holds the art's "vD.DD" to.
+target_compile_definitions(assetc_core PRIVATE RELEASE_DIR="${CMAKE_SOURCE_DIR}/release")

@@ -159,15 +159,15 @@ def version(args, c):
     path = os.path.join(os.path.dirname(assets), "release", "VERSION")
     text = open(path).read()
     open(path, "w").write(re.sub(r"(?m)^version .*$", "version 1.01", text))
-    rc, out, _ = lint(args, assets)
+    rc, out, _ = lint(args, assets, "--release", os.path.dirname(path))
     tag, messages = rules_of(out).get("version", ("missing", []))
     c.check(rc == 1 and tag == "FAIL", "version 1.01: exit %d, the rule %s" % (rc, tag))
     want = "SentScreen row 4 column 75: shows v1.00, the release is 1.01"
     c.check(want in messages, "version 1.01: %s does not hold %r" % (messages, want))
     c.check(len(messages) >= 5, "version 1.01: only %d places" % len(messages))
-    # Another folder's release, named on the command line.
-    rc, out, _ = lint(args, assets, "--release", args.release)
-    c.check(rc == 0, "--release with our VERSION: exit %d\n%s" % (rc, out))
+    # Without --release, the source tree's release/VERSION, whatever folder the art is in.
+    rc, out, _ = lint(args, assets)
+    c.check(rc == 0, "our release/VERSION by default: exit %d\n%s" % (rc, out))
 
 
 def note(args, c):

@@ -215,7 +215,7 @@ static std::string Wrapped(const std::string& text, size_t indent) {
 // stops on it), "note" (where a rule to know applies) or "skip" (not checked,
 // for the screens' sizes are wrong).
 static int Lint(const std::string& assetsDir, const std::vector<std::string>& args) {
-    std::string releaseDir = assetsDir + "/../release";
+    std::string releaseDir = RELEASE_DIR;
     if (args.size() == 3 && args[1] == "--release") releaseDir = args[2];
     else if (args.size() != 1) return Report({"usage: lint [--release DIR]"});
     // A source that does not read is said first; the rules then find its screen
