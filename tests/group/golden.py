@@ -18,6 +18,9 @@ its SHA-256 with the recorded one; a piece that is missing or differs fails.
             the control file without the fields the binaries' size decides
             (skipped without a release)
 
+With REFRESH_FIXTURES set (make refresh-fixtures) a case that differs records its
+pieces anew instead of failing, for a change of our content that is meant.
+
 usage: golden.py CASE --source DIR --host-dir DIR --tools-dir DIR --data-dir DIR
                  [--dos-dir DIR] [--web-dir DIR] [--release-dir DIR] [--out DIR]
        golden.py record ...   rewrites solvernaxis.sums from every case that runs
@@ -200,6 +203,13 @@ def load():
     return recorded
 
 
+def write(sums):
+    with open(SUMS, "w") as out:
+        out.write("# SHA-256 of our group's build (tests/group/golden.py record)\n")
+        for name in sorted(sums):
+            out.write("%s  %s\n" % (sums[name], name))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=CASES + ("record",))
@@ -223,10 +233,7 @@ def main():
             raise SystemExit("FAIL: record needs every case; %s has nothing built" % case)
         found.update({name: (case, digest) for name, digest in sums.items()})
     if opts.case == "record":
-        with open(SUMS, "w") as out:
-            out.write("# SHA-256 of our group's build (tests/group/golden.py record)\n")
-            for name in sorted(found):
-                out.write("%s  %s\n" % (found[name][1], name))
+        write({n: d for n, (_, d) in found.items()})
         print("recorded %d checksums in %s" % (len(found), SUMS))
         return 0
     recorded = {name: digest for name, digest in load().items()
@@ -239,6 +246,12 @@ def main():
             failures.append("%s: made, but has no recorded checksum" % name)
         elif found[name][1] != recorded[name]:
             failures.append("%s: differs from the recorded bytes" % name)
+    if failures and os.environ.get("REFRESH_FIXTURES"):
+        kept = {n: d for n, d in load().items() if n.split("/")[0] not in PREFIXES[opts.case]}
+        kept.update({n: d for n, (_, d) in found.items()})
+        write(kept)
+        print("refreshed %d checksums of %s: %s" % (len(failures), opts.case, "; ".join(failures)))
+        return 0
     for f in failures:
         print("FAIL: " + f)
     if not recorded:
