@@ -1,9 +1,11 @@
 // Parsing a key script, and turning it into key events on the machine's clock.
 #include "frontends/common/key_script.h"
+#include <errno.h>
 #include <stdio.h>
 #include <functional>
 #include <memory>
 #include "frontends/common/key_names.h"
+#include "frontends/common/outputs.h"
 #include "frontends/common/png.h"
 #include "platform/host/machine.h"
 
@@ -159,10 +161,10 @@ bool ParseKeyScript(const std::string& script, std::vector<KeyAction>& actions, 
 }
 
 bool WriteScreen(const std::string& path) {
+    errno = 0;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
-    bool ok = fwrite(TextMemory(), 1, 4000, f) == 4000;
-    return fclose(f) == 0 && ok;
+    return CloseOutput(f, fwrite(TextMemory(), 1, 4000, f) == 4000);
 }
 
 uint64_t ScheduleKeyScript(const std::vector<KeyAction>& actions, uint64_t frame, uint16_t keyLine) {
@@ -189,14 +191,14 @@ uint64_t ScheduleKeyScript(const std::vector<KeyAction>& actions, uint64_t frame
                 At(frame, [file] {
                     Frame f;
                     RenderFrame(f);
-                    if (!WritePng(f, file)) fprintf(stderr, "cannot write %s\n", file.c_str());
+                    if (!WritePng(f, file)) OutputFailed(file);
                 });
                 break;
             }
             case KeyAction::Screen: {
                 std::string file = a.text;
                 At(frame, [file] {
-                    if (!WriteScreen(file)) fprintf(stderr, "cannot write %s\n", file.c_str());
+                    if (!WriteScreen(file)) OutputFailed(file);
                 });
                 break;
             }

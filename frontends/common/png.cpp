@@ -1,10 +1,13 @@
 #include "frontends/common/png.h"
 #include <png.h>
+#include <errno.h>
 #include <stdio.h>
+#include "frontends/common/outputs.h"
 
 namespace frontend {
 
 bool WritePng(const host::Frame& f, const std::string& path) {
+    errno = 0;
     FILE* file = fopen(path.c_str(), "wb");
     if (!file) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -20,8 +23,10 @@ bool WritePng(const host::Frame& f, const std::string& path) {
         png_write_end(png, nullptr);
         ok = true;
     }
+    int error = errno;  // libpng's cleanup may change it
     png_destroy_write_struct(&png, &info);
-    return fclose(file) == 0 && ok;
+    errno = error;
+    return CloseOutput(file, ok);
 }
 
 }  // namespace frontend

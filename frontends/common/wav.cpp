@@ -1,5 +1,7 @@
 #include "frontends/common/wav.h"
+#include <errno.h>
 #include <stdio.h>
+#include "frontends/common/outputs.h"
 
 namespace frontend {
 
@@ -14,6 +16,7 @@ void Put16(uint8_t* p, uint16_t v) {
 }  // namespace
 
 bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int rate) {
+    errno = 0;
     FILE* f = fopen(path.c_str(), "wb");
     if (!f) return false;
     uint32_t data = uint32_t(samples.size() * 2);
@@ -32,7 +35,7 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
     // A run that rendered nothing is a valid WAV with no samples (and no write
     // from the empty vector's null data).
     if (!bytes.empty()) ok = ok && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return fclose(f) == 0 && ok;
+    return CloseOutput(f, ok);
 }
 
 }  // namespace frontend

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include "frontends/common/key_names.h"
 #include "frontends/common/key_script.h"
+#include "frontends/common/outputs.h"
 #include "frontends/terminal/ansi16.h"
 #include "frontends/terminal/dropfile.h"
 #include "frontends/terminal/encoder.h"
@@ -381,8 +382,7 @@ int Run(const frontend::Settings& s, const frontend::Program& program) {
         if (!AppendCallLog(folder.dir, line))
             fprintf(stderr, "%s: cannot add to %s/%s: %s\n", s.command, folder.dir.c_str(), CallsLog, strerror(errno));
     }
-    if (!s.screen.empty() && !frontend::WriteScreen(s.screen))
-        fprintf(stderr, "%s: cannot write %s\n", s.command, s.screen.c_str());
+    if (!s.screen.empty() && !frontend::WriteScreen(s.screen)) frontend::OutputFailed(s.screen);
     RestoreTerminal();
     CloseLine(Conn);
     return code;
