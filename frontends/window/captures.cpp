@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
+#include "frontends/common/outputs.h"
 #include "frontends/common/png.h"
 #include "frontends/common/wav.h"
 
@@ -17,25 +18,39 @@ void Captures::SetName(const char* command) {
 }
 
 std::string Captures::Claim(const char* extension) {
+    char name[64];
     for (int n = 1; n <= 999; n++) {
-        char name[64];
         snprintf(name, sizeof name, "%s_%03d.%s", base_.c_str(), n, extension);
         int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd >= 0) {
             close(fd);
             return name;
         }
-        if (errno != EEXIST) break;
+        if (errno != EEXIST) {
+            OutputFailed(name);
+            return "";
+        }
     }
-    fprintf(stderr, "%s: no free name for a .%s capture here\n", command_.c_str(), extension);
+    OutputFailed(base_ + "_001." + extension + " .. " + name);  // every name taken: "File exists"
     return "";
+}
+
+void Captures::Wrote(const char* what, const std::string& name) {
+    fprintf(stderr, "%s: %s %s\n", command_.c_str(), what, name.c_str());
+    written_.push_back(name);
+}
+
+// The name was claimed with an empty file: it goes again with the failure.
+void Captures::Unwritten(const std::string& name) {
+    OutputFailed(name);
+    unlink(name.c_str());
 }
 
 void Captures::Screenshot(const host::Frame& frame) {
     std::string name = Claim("png");
     if (name.empty()) return;
-    if (WritePng(frame, name)) fprintf(stderr, "%s: screenshot %s\n", command_.c_str(), name.c_str());
-    else fprintf(stderr, "%s: cannot write %s\n", command_.c_str(), name.c_str());
+    if (WritePng(frame, name)) Wrote("screenshot", name);
+    else Unwritten(name);
 }
 
 void Captures::ToggleRecording(int rate) {
@@ -58,8 +73,8 @@ void Captures::StopRecording() {
     recording_ = false;
     std::string name = Claim("wav");
     if (name.empty()) return;
-    if (WriteWav(name, sound_, rate_)) fprintf(stderr, "%s: sound %s\n", command_.c_str(), name.c_str());
-    else fprintf(stderr, "%s: cannot write %s\n", command_.c_str(), name.c_str());
+    if (WriteWav(name, sound_, rate_)) Wrote("sound", name);
+    else Unwritten(name);
     sound_.clear();
 }
 

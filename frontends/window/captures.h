@@ -17,15 +17,19 @@ public:
     void ToggleRecording(int rate);
     void Record(const std::vector<int16_t>& sound);  // while recording, the sound of each frame
     void StopRecording();
+    const std::vector<std::string>& Written() const { return written_; }  // the files, in order
 
 private:
     // The first free name of the series; the file is made at once, so no other
     // writer can take it in between.
     std::string Claim(const char* extension);
+    void Wrote(const char* what, const std::string& name);
+    void Unwritten(const std::string& name);
     std::string command_ = "", base_ = "capture";
     bool recording_ = false;
     int rate_ = 0;
     std::vector<int16_t> sound_;
+    std::vector<std::string> written_;
 };
 
 }  // namespace frontend

@@ -3,7 +3,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "frontends/common/outputs.h"
+#include "frontends/common/signals.h"
 #include "frontends/window/captures.h"
+#include "frontends/window/full_screen.h"
 #include "frontends/window/keymap.h"
 #include "frontends/window/scaler.h"
 #include "base/cp437.h"
@@ -15,6 +18,7 @@ using namespace host;
 namespace {
 const int WindowWidth = 960, WindowHeight = 720;
 const int AudioRate = 44100;
+const int ExitNoDisplay = 1;
 
 struct WindowClosed {};
 
@@ -30,7 +34,10 @@ struct Window {
     bool targetStale = true;  // the window's surface is new: fetch it, draw everything
     std::vector<uint8_t> shown, next;  // what the picture on screen was made of, and the next
     Captures captures;
-    const char* name = "";
+    FullScreen fullScreen;
+    const char* name = "";     // the program's DOS name, for the title
+    const char* command = "";  // argv[0], for messages
+    std::string dosDir;        // where the program's files go
 };
 
 // The window's own surface, drawn by us and put on screen row band by row
@@ -69,8 +76,7 @@ bool WindowKey(Window& w, const SDL_KeyboardEvent& k) {
     const SDL_Scancode key = k.keysym.scancode;
     if (key == SDL_SCANCODE_RETURN && (mod & KMOD_ALT)) {
         if (k.type == SDL_KEYDOWN) {
-            bool full = SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-            SDL_SetWindowFullscreen(w.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            w.fullScreen.Toggle();
             w.targetStale = true;
         }
         return true;
@@ -128,6 +134,7 @@ void Pace(Window& w) {
 }
 
 void OnFrame(Window& w) {
+    CheckEndSignal();
     HandleEvents(w);
     Present(w);
     RenderSound(w.sound, AudioRate);
@@ -161,19 +168,47 @@ std::string FinalScreenText() {
     return text;
 }
 
-// As a PC would: the final screen stays until a key or the window's closing.
-void ShowEnd(Window& w, int code) {
+// Every file the run wrote, the program's and the captures, by its full path:
+// a program started from a menu has no terminal to tell where they went.
+std::vector<std::string> FilesWritten(const Window& w) {
+    std::vector<std::string> files;
+    for (const DosFileMade& m : DosFilesMade()) {
+        if (!m.failed) files.push_back(w.dosDir + "/" + m.name);
+    }
+    files.insert(files.end(), w.captures.Written().begin(), w.captures.Written().end());
+    for (std::string& f : files) {
+        if (char* full = realpath(f.c_str(), nullptr)) {
+            f = full;
+            free(full);
+        }
+    }
+    return files;
+}
+
+void EndTitle(const Window& w, int code) {
+    std::string title = std::string(w.name) + " - the program ended (exit code " + std::to_string(code) + ")";
+    std::vector<std::string> files = FilesWritten(w);
+    for (size_t i = 0; i < files.size(); i++) title += (i == 0 ? " and wrote " : ", ") + files[i];
+    SDL_SetWindowTitle(w.window, (title + ": press a key or close the window").c_str());
+}
+
+// As a PC would: the final screen stays until a key or the window's closing;
+// a signal ends the wait too, with its own exit code.
+int ShowEnd(Window& w, int code) {
     fputs(FinalScreenText().c_str(), stdout);
     fflush(stdout);
-    char title[160];
-    snprintf(title, sizeof title, "%s - the program ended (exit code %d): press a key or close the window", w.name,
-             code);
-    SDL_SetWindowTitle(w.window, title);
+    for (const std::string& f : FilesWritten(w)) fprintf(stderr, "%s: wrote %s\n", w.command, f.c_str());
+    EndTitle(w, code);
     if (w.audio) SDL_PauseAudioDevice(w.audio, 1);
     Present(w);
-    SDL_Event e;
-    while (SDL_WaitEvent(&e)) {
-        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return;
+    const int SignalPollMs = 100;  // SDL's wait cannot be woken by a signal handler
+    for (;;) {
+        SDL_Event e;
+        if (!SDL_WaitEventTimeout(&e, SignalPollMs)) {
+            if (EndSignal()) return 128 + EndSignal();
+            continue;
+        }
+        if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) return code;
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
             w.targetStale = true;
@@ -181,12 +216,27 @@ void ShowEnd(Window& w, int code) {
         }
         if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
             if (WindowKey(w, e.key)) {
+                EndTitle(w, code);  // a capture is one more file
                 Present(w);
                 continue;
             }
-            if (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key.keysym.scancode)) return;
+            if (e.type == SDL_KEYDOWN && !e.key.repeat && !IsModifier(e.key.keysym.scancode)) return code;
         }
     }
+}
+// Without a display SDL falls back to drivers that draw nowhere: a window
+// there would run for ever unseen. They are for those who ask for them.
+bool SomeoneSees() {
+    const char* asked = getenv("SDL_VIDEODRIVER");
+    if (asked && *asked) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0;
+}
+
+int NoDisplay(const Settings& s, const char* why) {
+    fprintf(stderr, "%s: no display: use --terminal in a terminal, --headless for scripts\n", s.command);
+    if (why && *why) fprintf(stderr, "%s: SDL: %s\n", s.command, why);
+    return ExitNoDisplay;
 }
 }  // namespace
 
@@ -196,21 +246,28 @@ int RunWindow(const Settings& s, const Program& program) {
     // The window's own framebuffer (shared memory on X11), not one emulated with a
     // GL texture: only the rows that changed travel, and nothing is scaled twice.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) {
-        fprintf(stderr, "cannot open the window: %s (try --headless)\n", SDL_GetError());
-        return 1;
+    // SDL would turn SIGINT and SIGTERM into a quiet close of the window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0) return NoDisplay(s, SDL_GetError());
+    if (!SomeoneSees()) {
+        SDL_Quit();
+        return NoDisplay(s, nullptr);
     }
+    CatchEndSignals();
     Window w;
     w.name = program.name;
+    w.command = s.command;
+    w.dosDir = s.machine.dosDir;
     w.captures.SetName(s.command);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | (s.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     w.window = SDL_CreateWindow(machine.commandLine.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                WindowWidth, WindowHeight, flags);
+                                WindowWidth, WindowHeight, SDL_WINDOW_RESIZABLE);
     if (!w.window || !SDL_GetWindowSurface(w.window)) {
-        fprintf(stderr, "cannot open the window: %s (try --headless)\n", SDL_GetError());
+        std::string why = SDL_GetError();
         SDL_Quit();
-        return 1;
+        return NoDisplay(s, why.c_str());
     }
+    w.fullScreen.Attach(w.window);
+    if (s.fullscreen) w.fullScreen.Toggle();
     SDL_AudioSpec want = {}, have = {};
     want.freq = AudioRate;
     want.format = AUDIO_S16SYS;
@@ -227,9 +284,9 @@ int RunWindow(const Settings& s, const Program& program) {
     int code;
     try {
         code = RunProgram(program.main);
-        if (!s.screen.empty()) WriteScreen(s.screen);
+        if (!s.screen.empty() && !WriteScreen(s.screen)) OutputFailed(s.screen);
         // Ended by itself (an exit, or a return from its main), not by the frame limit.
-        if (ExitCode() >= 0 || code == 0) ShowEnd(w, code);
+        if (ExitCode() >= 0 || code == 0) code = ShowEnd(w, code);
     } catch (const WindowClosed&) {
         code = 0;
     }
