@@ -349,10 +349,10 @@ def check_package(args, out, c):
     c.check((args.group_file["name"].lower() + " requester v" + version).encode() in request,
             "YOURNAME.REQ does not name the release's version v%s" % version)
 
-    # Each man page names every option the program's own usage line offers.
+    # Each man page names every option the program's own usage (--help) offers.
     for installed, _, _, _ in SESSIONS:
-        usage = subprocess.run([os.path.join(root, "usr", "bin", installed), "--no-such-option"],
-                               capture_output=True, text=True, timeout=30).stderr
+        usage = subprocess.run([os.path.join(root, "usr", "bin", installed), "--help"],
+                               capture_output=True, text=True, timeout=30).stdout
         options = set(re.findall(r"--[a-z-]+", usage))
         c.check(installed in usage and len(options) >= 5, "%s's usage: %r" % (installed, usage))
         page = gzip.open(os.path.join(root, "usr", "share", "man", "man1", installed + ".1.gz")).read().decode()
