@@ -7,11 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include "frontends/common/frontend.h"
+#include "group_facts.h"  // generated from the group file: GROUP_NAME
 
 namespace frontend {
 
 namespace {
-const char FolderName[] = "SOLVERNAXiS";  // the group's name, as its files show it
+const char FolderName[] = GROUP_NAME;  // as the group's files show it
 
 bool IsDirectory(const std::string& path) {
     struct stat st;

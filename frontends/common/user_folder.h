@@ -1,8 +1,8 @@
 // --user-folder, what the desktop entries start with: a program started from a
 // menu has no working directory of its own (usually $HOME), so it works in a
 // folder of the user's own instead, where its files and captures go together:
-// SOLVERNAXiS in the user's documents folder (XDG_DOCUMENTS_DIR, as
-// xdg-user-dirs sets it), else in the home folder. The folder is made when
+// one named after the group (SOLVERNAXiS) in the user's documents folder
+// (XDG_DOCUMENTS_DIR, as xdg-user-dirs sets it), else in the home folder. The folder is made when
 // missing; the documents folder never is.
 #pragma once
 #include <string>

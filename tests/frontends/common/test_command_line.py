@@ -3,7 +3,8 @@
 
 help:    --help and -h: the usage on standard output, exit status 0.
 version: --version and -V: the name the program was started by and the
-         release's version ("snx-apply 1.00" when installed so), exit status 0.
+         release's version ("snx-apply 1.00" when installed under the group's
+         prefix), exit status 0.
 usage:   a wrong option: what was wrong and the usage on standard error, nothing
          on standard output, exit status 2, nothing run.
 dir:     --dir that is missing, a file or not writable, with every frontend:
@@ -23,10 +24,12 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 TYPICAL = os.path.join(ROOT, "tests", "apply", "scripts", "typical.keys")
 TIMEOUT = 60
+GROUP = None  # the group file (main)
 
 
 def run(args, timeout=TIMEOUT, **kw):
@@ -59,11 +62,12 @@ def check_help(host, failures):
 
 def check_version(host, failures):
     version = release_version()
+    prefix = GROUP["prefix"]
     with tempfile.TemporaryDirectory() as bin_dir:
         for program in ("apply", "requester"):
-            installed = os.path.join(bin_dir, "snx-" + program)
+            installed = os.path.join(bin_dir, prefix + program)
             os.symlink(os.path.join(host, program), installed)
-            for command, name in ((os.path.join(host, program), program), (installed, "snx-" + program)):
+            for command, name in ((os.path.join(host, program), program), (installed, prefix + program)):
                 for option in ("--version", "-V"):
                     r = run([command, option])
                     want = "%s %s\n" % (name, version)
@@ -220,7 +224,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--host", required=True)
+    parser.add_argument("--group", default=os.path.join(ROOT, "group", "group.toml"), help="the build's group file")
     args = parser.parse_args()
+    global GROUP
+    with open(args.group, "rb") as f:
+        GROUP = tomllib.load(f)
     failures = []
     CASES[args.case](os.path.abspath(args.host), failures)
     for f in failures:

@@ -11,8 +11,9 @@ fullscreen: Alt+Enter to full screen and back, with a window manager and on a
             its size, and the picture fits it (the headless runner's frame,
             scaled to the window's 4:3 middle), never cropped.
 folder:     the desktop entry's Exec line, HOME in a temporary folder: the
-            application lands in $XDG_DOCUMENTS_DIR/SOLVERNAXiS (from
-            user-dirs.dirs; the folder made), else in ~/SOLVERNAXiS, and the
+            application lands in the group's folder (SOLVERNAXiS) in
+            $XDG_DOCUMENTS_DIR (from user-dirs.dirs; the folder made), else in
+            the home folder, and the
             title at the end names its full path, a Ctrl+F5 there too; started
             as a command, the program writes in the current directory.
 outputs:    --screen into a folder that is not there, and Ctrl+F5 once the
@@ -28,6 +29,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
 sys.path.insert(0, os.path.join(ROOT, "tests", "dosbox"))
@@ -35,6 +37,7 @@ import harness  # noqa: E402
 
 TYPICAL = os.path.join(ROOT, "tests", "apply", "scripts", "typical.keys")
 NO_DISPLAY = "no display: use --terminal in a terminal, --headless for scripts"
+GROUP = None  # the group file (main)
 
 
 def without_display(env):
@@ -254,8 +257,9 @@ def check_fullscreen(host, failures):
 
 def desktop_command(program, bin_dir):
     """The desktop entry's Exec line, its program found on PATH as installed."""
-    with open(os.path.join(ROOT, "release", "package", "snx-%s.desktop" % program)) as f:
+    with open(os.path.join(ROOT, "release", "package", "%s.desktop" % program)) as f:
         exec_line = next(line.split("=", 1)[1].strip() for line in f if line.startswith("Exec="))
+    exec_line = exec_line.replace("{prefix}", GROUP["prefix"])
     words = [w for w in shlex.split(exec_line) if not w.startswith("%")]
     return [shutil.which(words[0], path=bin_dir)] + words[1:]
 
@@ -264,18 +268,19 @@ def check_folder(host, failures):
     with tempfile.TemporaryDirectory() as work:
         bin_dir = os.path.join(work, "bin")
         os.mkdir(bin_dir)
-        os.symlink(os.path.join(host, "apply"), os.path.join(bin_dir, "snx-apply"))
+        installed = GROUP["prefix"] + "apply"
+        os.symlink(os.path.join(host, "apply"), os.path.join(bin_dir, installed))
         command = desktop_command("apply", bin_dir)
         if command[0] is None:
-            failures.append("the desktop entry's program is not snx-apply")
+            failures.append("the desktop entry's program is not %s" % installed)
             return
         elsewhere = os.path.join(work, "elsewhere")  # where a menu happens to start it
         os.mkdir(elsewhere)
         home = os.path.join(work, "home")
         documents = os.path.join(home, "Dokumente")
         cases = [
-            ("from the menu, with a documents folder", command, os.path.join(documents, "SOLVERNAXiS"), True),
-            ("from the menu, without one", command, os.path.join(home, "SOLVERNAXiS"), False),
+            ("from the menu, with a documents folder", command, os.path.join(documents, GROUP["name"]), True),
+            ("from the menu, without one", command, os.path.join(home, GROUP["name"]), False),
             ("from a terminal", [os.path.join(host, "apply")], elsewhere, False),
         ]
         for what, args, folder, has_documents in cases:
@@ -303,7 +308,7 @@ def check_folder(host, failures):
                 if form not in w.title():
                     failures.append("%s: the title does not name %s: %r" % (what, form, w.title()))
                 if args is command:
-                    shot = os.path.join(folder, "snx-apply_001.png")
+                    shot = os.path.join(folder, installed + "_001.png")
                     w.key("ctrl+F5")
                     try:
                         w.poll("the screenshot in the title", lambda: shot in w.title(), seconds=15)
@@ -356,7 +361,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("case", choices=sorted(CASES))
     parser.add_argument("--host", required=True)
+    parser.add_argument("--group", default=os.path.join(ROOT, "group", "group.toml"), help="the build's group file")
     args = parser.parse_args()
+    global GROUP
+    with open(args.group, "rb") as f:
+        GROUP = tomllib.load(f)
     failures = []
     try:
         CASES[args.case](os.path.abspath(args.host), failures)
