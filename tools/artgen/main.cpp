@@ -11,6 +11,7 @@
 // 80 unless given), draws TEXT into them from the top row and writes the source
 // back; then the art checker runs on it as after an import. `glyph` writes
 // glyphs/X.glyph for each letter in the logo intro's face (or prints them).
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -80,6 +81,9 @@ int Word(const std::string& assetsDir, const std::vector<std::string>& args) {
             style.shade = o == "--shade";
             continue;
         }
+        static const char* const WithValue[] = {"--font", "--columns", "--align", "--colours", "--colors", "--shadow"};
+        if (std::find(std::begin(WithValue), std::end(WithValue), o) == std::end(WithValue))
+            return Fail("unknown option " + o);
         if (i + 1 >= args.size()) return Fail(o + ": a value must follow");
         const std::string& v = args[++i];
         if (o == "--font") continue;
@@ -96,8 +100,6 @@ int Word(const std::string& assetsDir, const std::vector<std::string>& args) {
         } else if (o == "--shadow") {
             if (v == "none") style.shadow = -1;
             else if (!ParseColour(v, style.shadow)) return Fail("a shadow is one hex digit or none, not \"" + v + "\"");
-        } else {
-            return Fail("unknown option " + o);
         }
     }
 

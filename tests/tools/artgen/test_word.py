@@ -58,7 +58,8 @@ REFUSALS = (
     ("a colour not in hex", "InfoPage", ["2-7", "AB", "--colours", "F,G"], 1, "colours are hex digits"),
     ("rows unreadable", "InfoPage", ["2", "AB"], 1, 'rows must read like 21-25, not "2"'),
     ("no font by that name", "InfoPage", ["2-7", "AB", "--font", "huge"], 1, 'no font "huge"'),
-    ("an option it does not know", "InfoPage", ["2-7", "AB", "--bold"], 1, "--bold: a value must follow"),
+    ("an option it does not know", "InfoPage", ["2-7", "AB", "--bold"], 1, "unknown option --bold"),
+    ("an option without its value", "InfoPage", ["2-7", "AB", "--columns"], 1, "--columns: a value must follow"),
     ("no text", "InfoPage", ["2-7"], 2, "usage: artgen"),
 )
 
