@@ -1,7 +1,8 @@
-// The application file: FileBaseName from the alias, then 65 lines of DOS text
-// from the answer records, each answer exactly as typed.
+// The application file: FileBaseName from the alias, then the group's fixed lines
+// around the answers, each answer exactly as typed: 65 lines of DOS text with
+// four boards.
 #include "apply/form_file.h"
-#include "assets/boards.h"
+#include "result_texts.h"  // generated from the group folder's templates
 #include "apply/answers.h"
 #include "display/toolkit.h"
 #include "platform/console.h"
@@ -51,22 +52,9 @@ struct FileLine {
     const char* tail;
 };
 
-const FileLine FileLines[FileLineCount] = {
-    {"\xB2\xB2\xB2\xB2\xB2\xB2\xB2 \xDB\xDB\xDB\xDF\xDF  \xDB\xDF\xDF\xDF\xDB  \xDF\xDB \xDB\xDF "
-     "\xB2\xB2\xB2\xB2\xB2\xB2        "
-     "  SOLVERNAXiS APPLY 1.0 by Kel Varno", nullptr, nullptr},
-    {"\xDF\xDF\xDF\xDF\xDF\xDF\xDF \xDC\xDC\xDB\xDB\xDB  \xDB   \xDB  \xDC\xDB\xDF\xDB\xDC "
-     "\xDE\xB2\xB2\xB2\xB2\xB2              "
-     " screens by Nyx, Orrin & Tavik", nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {"Please zip this file with some of your work and upload it 2 one of our hq's,", nullptr, nullptr},
-    {"name the zip file after your alias.", nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
-    {BoardLines[0], nullptr, nullptr},
-    {BoardLines[1], nullptr, nullptr},
-    {BoardLines[2], nullptr, nullptr},
-    {BoardLines[3], nullptr, nullptr},
-    {nullptr, nullptr, nullptr},
+// The answers between the group's fixed lines (result_texts.h, from the
+// template texts/FormFile.txt): lines 12 to 63 of the file for four boards.
+const FileLine AnswerLines[] = {
     {" *** General Information ***", nullptr, nullptr},
     {"Alias: ", &GeneralAnswers.Alias, nullptr},
     {"Real Name: ", &GeneralAnswers.RealName, nullptr},
@@ -119,9 +107,14 @@ const FileLine FileLines[FileLineCount] = {
     {"Impress us: ", &HqDistroAnswers.ImpressUs[0], nullptr},
     {nullptr, &HqDistroAnswers.ImpressUs[1], nullptr},
     {nullptr, &HqDistroAnswers.ImpressUs[2], nullptr},
-    {nullptr, nullptr, nullptr},
-    {"(c) 1997 Kel Varno & Nyx/SOLVERNAXiS!", nullptr, nullptr},
 };
+
+void WriteFixedLines(con::TextFile& file, const char* const* lines, uint8_t count) {
+    for (uint8_t n = 0; n < count; n++) {
+        con::FileWrite(file, lines[n]);
+        con::FileWriteLn(file);
+    }
+}
 
 // A failing write ends the program with the I/O error report; it must stand on a
 // plain screen with the song and its timer hook gone.
@@ -157,12 +150,14 @@ void WriteApplicationFile() {
     if (FileCreateError) return;
 
     con::OnIoErrorRestore(RestoreForReport);
-    for (const FileLine& line : FileLines) {
+    WriteFixedLines(file, FormHeadLines, FormHeadLinesCount);
+    for (const FileLine& line : AnswerLines) {
         if (line.label) con::FileWrite(file, line.label);
         if (line.answer) con::FileWriteText(file, line.answer->Raw());
         if (line.tail) con::FileWrite(file, line.tail);
         con::FileWriteLn(file);
     }
+    WriteFixedLines(file, FormTailLines, FormTailLinesCount);
     con::FileClose(file);
     con::OnIoErrorRestore(nullptr);
 }

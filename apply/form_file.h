@@ -1,4 +1,5 @@
-// The application file: every answer, 65 lines of DOS text, named after the alias.
+// The application file: every answer, named after the alias; 65 lines of DOS text
+// for a group of four boards (each board one line).
 #pragma once
 #include <stdint.h>
 #include "platform/text.h"
@@ -8,8 +9,6 @@
 extern Text<9> FileBaseName;
 // DOS error of the last attempt to create the file; 0 when it was created.
 extern uint16_t FileCreateError;
-
-const uint8_t FileLineCount = 65;
 
 // Sets FileBaseName from an alias (nothing when the alias is empty).
 void MakeFileBaseName(const uint8_t* alias);

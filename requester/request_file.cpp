@@ -2,7 +2,7 @@
 // a flag as "yup"/"nope"), then a tail; any of the three may be absent.
 #include "requester/request_file.h"
 #include "requester/request_answers.h"
-#include "assets/boards.h"
+#include "result_texts.h"  // generated from the group folder's templates
 
 const char RequestFileName[] = "YOURNAME.REQ";
 con::TextFile RequestFile;
@@ -21,30 +21,9 @@ struct RequestLine {
 #define ANSWER(label, t) {label, RequestAnswers.t.Raw(), nullptr, nullptr, nullptr}
 #define YESNO(label, f) {label, nullptr, &RequestAnswers.f, nullptr, nullptr}
 
-const RequestLine RequestLines[] = {
-    BLANK,
-    // The logo, with its three lines of text ending in column 79.
-    PLAIN(" \xDC\xDC\xDC\xDC\xDC\xDC\xDC  \xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"),
-    PLAIN("\xDB\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDB \xDF\xDB\xDF\xDF\xDF\xDF\xDF\xDF\xDB\xDF \xDC\xDC\xDC\xDC"
-          "\xDC\xDC\xDC  \xDC\xDC   \xDC\xDC \xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDC"),
-    PLAIN("\xDB\xDC\xDC\xDC\xDC\xDC\xDC \xDF  \xDB \xDC\xDC\xDC \xDB  \xDB\xDF\xDF\xDF\xDF\xDF\xDB \xDF\xDB"
-          "\xDB\xDC\xDB\xDB\xDF \xDB\xDF\xDF\xDF\xDF\xDF\xDF\xDB        solvernaxis requester v1.00"),
-    PLAIN(" \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDB  \xDB \xDF\xDF\xDF \xDB  \xDB\xDF\xDF\xDB\xDF\xDF\xDF  \xDC\xDB"
-          "\xDF\xDB\xDC  \xDB \xDF\xDF\xDF\xDF \xDB             1997 code by Kel Varno"),
-    PLAIN("\xDF\xDC\xDC\xDC\xDC\xDC\xDC\xDC\xDF \xDC\xDB\xDC\xDC\xDC\xDC\xDC\xDB\xDC \xDC\xDB\xDC \xDF\xDB"
-          "\xDB\xDC \xDC\xDB\xDF \xDF\xDB\xDC \xDF\xDB\xDC\xDC\xDC\xDC\xDB\xDF         ansi logo by Orrin & Nyx!"),
-    PLAIN("  \xDF\xDF\xDF\xDF\xDF    \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"),
-    PLAIN("                 \xDF\xDF\xDF\xDF\xDF\xDF\xDF\xDF"),
-    BLANK,
-    BLANK,
-    PLAIN("SOLVERNAXiS REQUESTER 1.0 (c) 1997 SOLVERNAXiS productions"),
-    PLAIN("coded by Kel Varno/SOLVERNAXiS!"),
-    PLAIN("rename this file 2 <YOURNAME>.REQ and upload it 2 one of our hq's:"),
-    PLAIN(BoardLines[0]),
-    PLAIN(BoardLines[1]),
-    PLAIN(BoardLines[2]),
-    PLAIN(BoardLines[3]),
-    BLANK,
+// The answers between the group's fixed lines (result_texts.h, from the
+// template texts/RequestFile.txt).
+const RequestLine AnswerLines[] = {
     ANSWER("request from: ", Handle),
     ANSWER("board name: ", BoardName),
     ANSWER("board number: ", BoardNumber),
@@ -76,10 +55,14 @@ const RequestLine RequestLines[] = {
     ANSWER(nullptr, InfoLines[5]),
     ANSWER(nullptr, InfoLines[6]),
     ANSWER(nullptr, InfoLines[7]),
-    BLANK,
-    PLAIN("(c) 1997 SOLVERNAXiS, requester code: Kel Varno"),
 };
-static_assert(sizeof RequestLines / sizeof RequestLines[0] == 50, "49 lines and the optional one");
+
+void WriteFixedLines(const char* const* lines, uint8_t count) {
+    for (uint8_t n = 0; n < count; n++) {
+        con::FileWrite(RequestFile, lines[n]);
+        con::FileWriteLn(RequestFile);
+    }
+}
 }  // namespace
 
 void WriteYesNo(uint8_t flag) {
@@ -90,7 +73,8 @@ void WriteYesNo(uint8_t flag) {
 uint16_t WriteRequestFile() {
     uint16_t error = con::FileCreate(RequestFile, RequestFileName);
     if (error) return error;
-    for (const RequestLine& line : RequestLines) {
+    WriteFixedLines(RequestHeadLines, RequestHeadLinesCount);
+    for (const RequestLine& line : AnswerLines) {
         if (line.onlyWith && *line.onlyWith == 0) continue;
         if (line.label) con::FileWrite(RequestFile, line.label);
         if (line.text) con::FileWriteText(RequestFile, line.text);
@@ -100,6 +84,7 @@ uint16_t WriteRequestFile() {
         else
             con::FileWriteLn(RequestFile);
     }
+    WriteFixedLines(RequestTailLines, RequestTailLinesCount);
     con::FileClose(RequestFile);
     return 0;
 }

@@ -1,4 +1,5 @@
-// The request file: 49 lines of DOS text, 50 with the something-else text.
+// The request file: the group's fixed lines around the answers; for a group of
+// four boards 49 lines of DOS text, 50 with the something-else text.
 #pragma once
 #include <stdint.h>
 #include "platform/console.h"

@@ -18,24 +18,70 @@ bool ReadText(const std::string& path, std::string& text, std::string& error) {
     return true;
 }
 
-// A template's lines with the group's fields put in, each in code page 437.
-bool StampTemplate(const Sources& sources, const GroupFile& g, const std::string& name,
-                   std::vector<std::string>& lines, std::string& error) {
-    std::string path = TemplatePath(sources, name), source;
+// Source lines with the group's fields put in, each in code page 437. `first` is
+// the number of the first of them in `path`, for the messages.
+bool StampLines(const std::string& path, const std::vector<std::u32string>& source, size_t first,
+                const GroupFile& g, std::vector<std::string>& lines, std::string& error) {
+    std::u32string text;
+    for (const std::u32string& line : source) text += line + U"\n";
+    std::vector<std::u32string> stamped;
+    if (!Stamp(text, GroupFields(g), g.boards, stamped, error))
+        return error = path + " (from line " + std::to_string(first) + "): " + error, false;
+    lines.clear();
+    for (const std::u32string& line : stamped) {
+        std::string bytes;
+        if (!ToCp437(base::EncodeUtf8(line), bytes, error))
+            return error = path + ": \"" + base::EncodeUtf8(line) + "\": " + error, false;
+        lines.push_back(bytes);
+    }
+    return true;
+}
+
+bool ReadTemplate(const Sources& sources, const std::string& name, std::string& path,
+                  std::vector<std::u32string>& lines, std::string& error) {
+    std::string source;
+    path = TemplatePath(sources, name);
     if (!ReadText(path, source, error)) return false;
     bool ok;
     std::u32string text = base::DecodeUtf8(source, ok);
     if (!ok) return error = path + ": not UTF-8", false;
-    std::vector<std::u32string> stamped;
-    if (!Stamp(text, GroupFields(g), g.boards, stamped, error)) return error = path + ": " + error, false;
-    lines.clear();
-    for (size_t n = 0; n < stamped.size(); ++n) {
-        std::string bytes;
-        if (!ToCp437(base::EncodeUtf8(stamped[n]), bytes, error))
-            return error = path + " line " + std::to_string(n + 1) + ": " + error, false;
-        lines.push_back(bytes);
-    }
+    lines = SplitLines(text);
     return true;
+}
+
+// A template's lines with the group's fields put in.
+bool StampTemplate(const Sources& sources, const GroupFile& g, const std::string& name,
+                   std::vector<std::string>& lines, std::string& error) {
+    std::string path;
+    std::vector<std::u32string> source;
+    return ReadTemplate(sources, name, path, source, error) && StampLines(path, source, 1, g, lines, error);
+}
+
+// A result file's template: its fixed lines before and after the one line
+// "{answers}", where the program writes the answers.
+bool StampResultFile(const Sources& sources, const GroupFile& g, const std::string& name,
+                     std::vector<std::string>& head, std::vector<std::string>& tail, std::string& error) {
+    std::string path;
+    std::vector<std::u32string> source;
+    if (!ReadTemplate(sources, name, path, source, error)) return false;
+    size_t at = source.size();
+    for (size_t n = 0; n < source.size(); ++n)
+        if (source[n] == U"{answers}") {
+            if (at != source.size()) return error = path + ": {answers} twice", false;
+            at = n;
+        }
+    if (at == source.size()) return error = path + ": no line {answers}, where the answers go", false;
+    std::vector<std::u32string> before(source.begin(), source.begin() + at), after(source.begin() + at + 1, source.end());
+    return StampLines(path, before, 1, g, head, error) && StampLines(path, after, at + 2, g, tail, error);
+}
+
+// The lines as a named array of C strings and its count.
+std::string LineArray(const std::string& name, const std::vector<std::string>& lines) {
+    std::string out = "const uint8_t " + name + "Count = " + std::to_string(lines.size()) + ";\n" +
+                      "const char* const " + name + "[" + std::to_string(lines.size() ? lines.size() : 1) + "] = {\n";
+    for (const std::string& line : lines) out += "    " + CLiteral(line) + ",\n";
+    if (lines.empty()) out += "    \"\",\n";
+    return out + "};\n";
 }
 
 // CMake's quoted argument: a backslash, a quote and a dollar need their escape.
@@ -129,6 +175,22 @@ bool Generate(const Sources& sources, Outputs& out, std::string& error) {
     for (size_t n = 0; n < messages.size(); ++n)
         h += "#define STARTUP_MESSAGE_" + std::to_string(n + 1) + " " + CLiteral(messages[n]) + "\n";
     out.header = h;
+
+    std::vector<std::string> formHead, formTail, requestHead, requestTail;
+    if (!StampResultFile(sources, g, "FormFile.txt", formHead, formTail, error) ||
+        !StampResultFile(sources, g, "RequestFile.txt", requestHead, requestTail, error))
+        return false;
+    for (const auto* lines : {&formHead, &formTail, &requestHead, &requestTail})
+        if (lines->size() > 255) return error = "a result file's template has more than 255 fixed lines", false;
+    out.resultTexts =
+        "// Generated by groupc from the group folder (" + sources.groupDir + "):\n"
+        "// the result files' fixed lines, code page 437, from texts/FormFile.txt and\n"
+        "// texts/RequestFile.txt. Only the two file writers include it.\n"
+        "#pragma once\n#include <stdint.h>\n\n"
+        "// The .FRM's lines before and after the answers.\n" +
+        LineArray("FormHeadLines", formHead) + LineArray("FormTailLines", formTail) +
+        "\n// YOURNAME.REQ's lines before and after the answers.\n" +
+        LineArray("RequestHeadLines", requestHead) + LineArray("RequestTailLines", requestTail);
 
     out.cmake =
         "# Generated by groupc from " + sources.groupDir + "/group.toml.\n"

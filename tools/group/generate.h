@@ -10,8 +10,9 @@ struct Sources {
 };
 
 struct Outputs {
-    std::string header;  // group_facts.h
-    std::string cmake;   // group.cmake
+    std::string header;       // group_facts.h
+    std::string resultTexts;  // result_texts.h
+    std::string cmake;        // group.cmake
 };
 
 bool Generate(const Sources& sources, Outputs& out, std::string& error);

@@ -4,7 +4,8 @@
 //   groupc GROUP_DIR ASSETS_DIR OUT_DIR
 //
 // writes OUT_DIR/group_facts.h (the programs', the DOS stub's and the tools'
-// facts: the name, the word, the texts stamped in code page 437) and
+// facts: the name, the word, the texts stamped in code page 437),
+// OUT_DIR/result_texts.h (the .FRM's and the .REQ's fixed lines) and
 // OUT_DIR/group.cmake (the facts the build files print, the web pages' title).
 // A template is GROUP_DIR/texts/NAME when the group has its own, else
 // ASSETS_DIR/texts/NAME.
@@ -47,7 +48,8 @@ int main(int argc, char** argv) {
     if (!group::Generate(sources, out, error)) return Fail(error);
     std::filesystem::create_directories(argv[3]);
     const std::string dir = argv[3];
-    if (!WriteIfChanged(dir + "/group_facts.h", out.header) || !WriteIfChanged(dir + "/group.cmake", out.cmake))
+    if (!WriteIfChanged(dir + "/group_facts.h", out.header) ||
+        !WriteIfChanged(dir + "/result_texts.h", out.resultTexts) || !WriteIfChanged(dir + "/group.cmake", out.cmake))
         return Fail(dir + ": cannot write");
     return 0;
 }
