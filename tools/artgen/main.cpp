@@ -1,11 +1,11 @@
 // artgen: the fonts of our art (the block fonts and the logo intro's face), for
 // words and letters the art does not have yet.
 //
-//   artgen [--assets DIR] word SCREEN ROWS TEXT [--font title|role|narrow]
+//   artgen [--assets DIR] [--group DIR] word SCREEN ROWS TEXT [--font title|role|narrow]
 //          [--columns A-B] [--align left|centre|right] [--colours H,H,...]
 //          [--shadow H|none] [--shade|--no-shade]
 //   artgen letters [FONT]      every character a font has, drawn
-//   artgen [--assets DIR] glyph [--print] LETTERS
+//   artgen [--assets DIR] [--group DIR] glyph [--print] LETTERS
 //
 // `word` clears rows ROWS (e.g. 21-25) of the screen's source, columns A-B (all
 // 80 unless given), draws TEXT into them from the top row and writes the source
@@ -26,10 +26,10 @@
 namespace {
 
 const char* const Usage =
-    "usage: artgen [--assets DIR] word SCREEN ROWS TEXT [--font title|role|narrow] [--columns A-B]\n"
+    "usage: artgen [--assets DIR] [--group DIR] word SCREEN ROWS TEXT [--font title|role|narrow] [--columns A-B]\n"
     "              [--align left|centre|right] [--colours H,H,...] [--shadow H|none] [--shade|--no-shade]\n"
     "       artgen letters [title|role|narrow]\n"
-    "       artgen [--assets DIR] glyph [--print] LETTERS\n";
+    "       artgen [--assets DIR] [--group DIR] glyph [--print] LETTERS\n";
 
 int Fail(const std::string& message) {
     fprintf(stderr, "artgen: %s\n", message.c_str());
@@ -169,9 +169,14 @@ int Glyphs(const std::string& assetsDir, const std::vector<std::string>& args) {
         if (print) {
             printf("%c\n%s\n", letter, source.c_str());
         } else {
-            std::filesystem::create_directories(assetsDir + "/glyphs");
-            if (!assetc::WriteFile(assetc::GlyphPath(assetsDir, letter), source))
-                return Fail(assetc::GlyphPath(assetsDir, letter) + ": cannot write");
+            // A group with a glyphs/ folder of its own keeps its letters there, as
+            // it keeps its screens in screens/.
+            std::string dir = assetsDir + "/glyphs";
+            if (!assetc::GroupDir.empty() && std::filesystem::is_directory(assetc::GroupDir + "/glyphs"))
+                dir = assetc::GroupDir + "/glyphs";
+            std::filesystem::create_directories(dir);
+            std::string path = dir + "/" + letter + ".glyph";
+            if (!assetc::WriteFile(path, source)) return Fail(path + ": cannot write");
         }
     }
     if (print) return 0;
@@ -187,8 +192,10 @@ int Glyphs(const std::string& assetsDir, const std::vector<std::string>& args) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string assetsDir = ASSETS_DIR;
-    if (args.size() >= 2 && args[0] == "--assets") {
-        assetsDir = args[1];
+    // --group DIR: another group folder than the build's own, whose screens and
+    // glyphs are the ones drawn into when it brings them (as for assetc).
+    while (args.size() >= 2 && (args[0] == "--assets" || args[0] == "--group")) {
+        (args[0] == "--assets" ? assetsDir : assetc::GroupDir) = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
     if (!args.empty() && args[0] == "word") return Word(assetsDir, args);

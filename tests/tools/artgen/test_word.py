@@ -15,13 +15,19 @@
                 the checker reads, small letters as capitals; a letter the face
                 lacks is refused and nothing is written.
 
-usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --out DIR [CASE]
+The copies are the art the build sees: our assets with the group folder's own
+screens laid over them (tests/common/group_assets.py); our words are checked on
+the screens the group leaves ours.
+
+usage: test_word.py --artgen ARTGEN --assetc ASSETC --assets DIR --group DIR --out DIR [CASE]
 """
 import argparse
 import os
-import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+import group_assets  # noqa: E402
 
 # (screen, rows, text, options): how our screens' words were drawn.
 OUR_WORDS = (
@@ -81,8 +87,11 @@ def read_screen(path):
     return cells
 
 
+GROUP = None  # the copy of the group folder the tools are told of (fresh)
+
+
 def run(tool, *args):
-    p = subprocess.run([tool, *args], capture_output=True, text=True, timeout=60)
+    p = subprocess.run([tool, "--group", GROUP, *args], capture_output=True, text=True, timeout=60)
     return p.returncode, p.stderr
 
 
@@ -96,15 +105,16 @@ class Checks:
 
 
 def fresh(args, name):
-    work = os.path.join(args.out, name)
-    shutil.rmtree(work, ignore_errors=True)
-    shutil.copytree(args.assets, work)
+    global GROUP
+    work, GROUP = group_assets.scratch(args.assets, args.group, os.path.join(args.out, name))
     return work
 
 
 def our_words(args, c):
     work = fresh(args, "ours")
     for screen, rows, text, options in OUR_WORDS:
+        if group_assets.brings(args.group, "screens", screen + ".screen"):
+            continue  # the group's own screen: none of our words are in it
         path = os.path.join(work, "screens", screen + ".screen")
         original = open(path, "rb").read()
         rc, err = run(args.artgen, "--assets", work, "word", screen, rows, "I", *options)
@@ -130,8 +140,8 @@ def other_words(args, c):
         drawn = sum(1 for k in after if inside(k) and after[k][0] in "█▀▄▓")
         c.check(drawn > 20 * len(text.replace(" ", "")), "%s: %s drew only %d block cells" % (screen, text, drawn))
     release = os.path.join(os.path.dirname(os.path.abspath(args.assets)), "release")
-    p = subprocess.run([args.assetc, "--assets", work, "lint", "--release", release], capture_output=True, text=True,
-                       timeout=60)
+    p = subprocess.run([args.assetc, "--assets", work, "--group", GROUP, "lint", "--release", release],
+                       capture_output=True, text=True, timeout=60)
     c.check(p.returncode == 0 and "FAIL" not in p.stdout, "lint on another group's words: exit %d\n%s%s" %
             (p.returncode, p.stdout, p.stderr))
 
@@ -157,7 +167,8 @@ def glyphs(args, c):
         rows = open(path).read().split("\n") if os.path.exists(path) else []
         c.check(len([r for r in rows if r]) == 30 and "#" in "".join(rows[:27]) and "#" not in "".join(rows[27:]),
                 "glyph %s: not 30 rows with ink in rows 0-26 only" % letter)
-    p = subprocess.run([args.assetc, "--assets", work, "check"], capture_output=True, text=True, timeout=60)
+    p = subprocess.run([args.assetc, "--assets", work, "--group", GROUP, "check"], capture_output=True, text=True,
+                       timeout=60)
     c.check(p.returncode == 0, "the checker after new glyphs: exit %d %s" % (p.returncode, p.stderr))
     before = sorted(os.listdir(folder))
     for word, message in (("QU1T", 'not "1"'), ("É", "the intro's face has the letters A-Z")):
@@ -171,7 +182,7 @@ CASES = {"ours": our_words, "others": other_words, "refusals": refusals, "glyphs
 
 def main():
     p = argparse.ArgumentParser()
-    for option in ("--artgen", "--assetc", "--assets", "--out"):
+    for option in ("--artgen", "--assetc", "--assets", "--group", "--out"):
         p.add_argument(option, required=True)
     p.add_argument("case", nargs="?", choices=sorted(CASES), help="one case; all of them unless given")
     args = p.parse_args()

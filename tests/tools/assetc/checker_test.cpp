@@ -1,14 +1,82 @@
-// The art checker on our art and on copies with one fixed cell broken.
+// The art checker on the art the build takes and on copies with one fixed cell
+// broken.
 #include <gtest/gtest.h>
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include "tools/assetc/core/assets.h"
+#include "tools/assetc/core/boards.h"
+#include "tools/assetc/core/catalog.h"
 #include "tools/assetc/core/checker.h"
 
 using namespace assetc;
 namespace fs = std::filesystem;
 
 static const std::string OurAssets = SOURCE_DIR "/assets";
+
+// A copy of the art the build takes (our assets with the group folder's own
+// screens and glyphs laid over them) for a case to break: while it lives the
+// checker and the sources' readers and writers see the copy alone, so nothing a
+// case does reaches the group's files.
+class ScratchArt {
+public:
+    explicit ScratchArt(const std::string& name) : dir_(fs::path(BUILD_DIR) / name), group_(GroupDir) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        fs::copy(OurAssets, Assets(), fs::copy_options::recursive);
+        for (const char* kind : {"screens", "glyphs"})
+            if (fs::is_directory(fs::path(group_) / kind))
+                for (const auto& own : fs::directory_iterator(fs::path(group_) / kind))
+                    fs::copy_file(own.path(), fs::path(Assets()) / kind / own.path().filename(),
+                                  fs::copy_options::overwrite_existing);
+        fs::create_directories(dir_ / "group");
+        fs::copy_file(fs::path(group_) / "group.toml", dir_ / "group" / "group.toml");
+        GroupDir = (dir_ / "group").string();
+    }
+    ~ScratchArt() {
+        GroupDir = group_;
+        fs::remove_all(dir_);
+    }
+    std::string Assets() const { return (dir_ / "assets").string(); }
+
+private:
+    fs::path dir_;
+    std::string group_;
+};
+
+// The group's boards, from its group file.
+static std::vector<Board> Boards() {
+    std::vector<Board> boards;
+    std::string error;
+    EXPECT_TRUE(LoadBoards(boards, error)) << error;
+    return boards;
+}
+
+// The first row of the image whose text holds `text`, and the column it starts at.
+static bool FindText(const Image& image, const std::string& text, int& row, int& column) {
+    for (row = 1; row <= image.rows; ++row) {
+        std::string line;
+        for (int c = 1; c <= 80; ++c) line += char(image.Char(row, c));
+        size_t at = line.find(text);
+        if (at != std::string::npos) {
+            column = int(at) + 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The board's name or number changed where a row shows it: the checker must miss it.
+static void ChangeBoard(Image& image, const std::string& shown) {
+    int row = 0, column = 0;
+    ASSERT_TRUE(FindText(image, shown, row, column)) << image.name << " shows no " << shown;
+    uint8_t& cell = image.Char(row, column + 1);
+    cell = cell == 'K' ? 'Q' : 'K';
+}
+
+static std::string BoardMessage(const std::string& screen, const Board& b) {
+    return screen + ": no row shows the board " + b.name + " " + b.number + " of the group file";
+}
 
 static std::string Joined(const std::vector<std::string>& messages) {
     std::string s;
@@ -57,32 +125,32 @@ static const BrokenCopy Cases[] = {
      "RoleMenuScreen row 16 column 63: expected a blank cell (under the item \"Courrier\")"},
     {"question row drawn on", "HeaderStrip", [](Image& i) { i.Char(2, 46) = '-'; },
      "HeaderStrip row 2 column 46: expected a blank cell (question row)"},
-    {"a board's number changed on the info page", "InfoPage", [](Image& i) { i.Char(38, 31) = '7'; },
-     "InfoPage: no row shows the board Cold Forge +49-6221-555-01930 of the group file"},
-    {"a board renamed on the sent screen", "SentScreen", [](Image& i) { i.Char(11, 5) = 'K'; },
-     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of the group file"},
+    {"a board's number changed on the info page", "InfoPage", [](Image& i) { ChangeBoard(i, Boards()[0].number); },
+     "{board 1 on InfoPage}"},
+    {"a board renamed on the sent screen", "SentScreen", [](Image& i) { ChangeBoard(i, Boards()[1].name); },
+     "{board 2 on SentScreen}"},
     {"blinking cell", "InfoPage", [](Image& i) { i.Attr(30, 40) |= 0x80; }, "InfoPage row 30 column 40: blink bit set"},
 };
 
 TEST(Checker, NamesTheBrokenCell) {
     for (const BrokenCopy& k : Cases) {
         SCOPED_TRACE(k.what);
-        fs::path dir = fs::path(BUILD_DIR) / "asset_test_copy";
-        fs::remove_all(dir);
-        fs::copy(OurAssets, dir, fs::copy_options::recursive);
+        ScratchArt copy("asset_test_copy");
         Image image;
         std::string error;
-        ASSERT_TRUE(LoadScreen(dir.string(), k.screen, image, error)) << error;
+        ASSERT_TRUE(LoadScreen(copy.Assets(), k.screen, image, error)) << error;
         k.breakIt(image);
-        ASSERT_TRUE(SaveScreen(dir.string(), image, error)) << error;
+        ASSERT_TRUE(SaveScreen(copy.Assets(), image, error)) << error;
 
+        std::string message = k.message;
+        if (message == "{board 1 on InfoPage}") message = BoardMessage("InfoPage", Boards()[0]);
+        if (message == "{board 2 on SentScreen}") message = BoardMessage("SentScreen", Boards()[1]);
         Assets assets;
         std::vector<std::string> errors;
-        ASSERT_TRUE(LoadAssets(dir.string(), assets, errors)) << Joined(errors);
+        ASSERT_TRUE(LoadAssets(copy.Assets(), assets, errors)) << Joined(errors);
         std::vector<std::string> messages = CheckAssets(assets);
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages[0].rfind(k.message, 0), 0u) << Joined(messages);
-        fs::remove_all(dir);
+        EXPECT_EQ(messages[0].rfind(message, 0), 0u) << Joined(messages);
     }
 }
 
@@ -90,20 +158,28 @@ TEST(Checker, GlyphRules) {
     Assets assets;
     std::vector<std::string> errors;
     ASSERT_TRUE(LoadAssets(OurAssets, assets, errors));
-    assets.glyphs['O'][27 * GlyphSize + 5] = 1;   // below the ink rows
-    assets.glyphs['S'][3 * GlyphSize + 28] = 1;   // the last letter would wrap
-    assets.glyphs['L'][3 * GlyphSize + 29] = 1;   // fine: L is not the last letter
+    // The word's last letter, and two others of its letters.
+    std::string word = LogoWord;
+    for (char& c : word) c = char(std::toupper(uint8_t(c)));
+    const char last = word.back();
+    std::string others;
+    for (char c : word)
+        if (c != last && others.find(c) == std::string::npos) others += c;
+    ASSERT_GE(others.size(), 2u) << word;
+    const char below = others[0], fine = others[1];
+    assets.glyphs[below][27 * GlyphSize + 5] = 1;  // below the ink rows
+    assets.glyphs[last][3 * GlyphSize + 28] = 1;   // the last letter would wrap
+    assets.glyphs[fine][3 * GlyphSize + 29] = 1;   // fine: not the last letter
     std::string all = Joined(CheckAssets(assets));
-    EXPECT_NE(all.find("glyph O row 27 column 5: ink below row 26"), std::string::npos) << all;
-    EXPECT_NE(all.find("glyph S row 3 column 28: ink right of column 27"), std::string::npos) << all;
-    EXPECT_EQ(all.find("glyph L"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("glyph ") + below + " row 27 column 5: ink below row 26"), std::string::npos) << all;
+    EXPECT_NE(all.find(std::string("glyph ") + last + " row 3 column 28: ink right of column 27"), std::string::npos)
+        << all;
+    EXPECT_EQ(all.find(std::string("glyph ") + fine), std::string::npos) << all;
 }
 
 TEST(Checker, SourceErrorsNameTheLine) {
-    fs::path dir = fs::path(BUILD_DIR) / "asset_test_source";
-    fs::remove_all(dir);
-    fs::copy(OurAssets, dir, fs::copy_options::recursive);
-    std::string path = ScreenPath(dir.string(), "SentScreen"), source;
+    ScratchArt copy("asset_test_source");
+    std::string path = ScreenPath(copy.Assets(), "SentScreen"), source;
     ASSERT_TRUE(ReadFile(path, source));
     size_t text = source.find("\ntext\n");
     ASSERT_NE(text, std::string::npos);
@@ -111,7 +187,6 @@ TEST(Checker, SourceErrorsNameTheLine) {
     ASSERT_TRUE(WriteFile(path, source));
     Image image;
     std::string error;
-    EXPECT_FALSE(LoadScreen(dir.string(), "SentScreen", image, error));
+    EXPECT_FALSE(LoadScreen(copy.Assets(), "SentScreen", image, error));
     EXPECT_NE(error.find("text row 1: expected '|' + 80 characters + '|'"), std::string::npos) << error;
-    fs::remove_all(dir);
 }

@@ -12,7 +12,10 @@
   unreadable a source of the wrong row count: the source is named, the other
              rules skipped, exit 1
 
-usage: test_lint.py --assetc ASSETC --assets DIR --readme FILE --release DIR --out DIR [CASE]
+The copies are the art the build sees: our assets with the group folder's own
+screens laid over them (tests/common/group_assets.py), the boards the group's.
+
+usage: test_lint.py --assetc ASSETC --assets DIR --group DIR --readme FILE --release DIR --out DIR [CASE]
 """
 import argparse
 import os
@@ -20,6 +23,9 @@ import re
 import shutil
 import subprocess
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+import group_assets  # noqa: E402
 
 
 class Screen:
@@ -54,6 +60,15 @@ class Screen:
             self.lines[self.text_at + row - 1] = line[:column] + char + line[column + 1:]
         return self
 
+    def rename_board(self, name):
+        """The board's name, where a row of the text layer shows it, one letter changed."""
+        for row in range(1, self.attr_at - self.text_at):
+            column = self.lines[self.text_at + row - 1].find(name)
+            if column > 0:
+                first = "K" if name[0] != "K" else "Q"
+                return self.put(row, column, char=first)
+        raise SystemExit("FAIL: %s shows no row with the board %s" % (self.path, name))
+
     def save(self):
         open(self.path, "w", encoding="utf-8").write("\n".join(self.lines))
 
@@ -86,13 +101,16 @@ BROKEN = (
      "RequestFormScreen row 13 column 17: expected field 5 box"),
     ("a rule across the sent screen's row 9", "SentScreen", lambda s: s.put(9, 3, char="─"), "closing-rows",
      "SentScreen row 9 column 3: expected a blank cell (blank row)"),
-    ("a board renamed", "SentScreen", lambda s: s.put(11, 5, char="K"), "boards",
-     "SentScreen: no row shows the board Nightwire +44-1632-555-01777 of the group file"),
+    ("a board renamed", "SentScreen", lambda s: s.rename_board(BOARD["name"]), "boards",
+     "SentScreen: no row shows the board {name} {number} of the group file"),
 )
+BOARD = None  # the group's second board (main)
 
 
 def lint(args, assets, *more):
-    p = subprocess.run([args.assetc, "--assets", assets, "lint", *more], capture_output=True, text=True, timeout=60)
+    group = os.path.join(os.path.dirname(assets), "group")
+    p = subprocess.run([args.assetc, "--assets", assets, "--group", group, "lint", *more], capture_output=True,
+                       text=True, timeout=60)
     return p.returncode, p.stdout, p.stderr
 
 
@@ -122,10 +140,9 @@ class Checks:
 
 def fresh(args, name):
     work = os.path.join(args.out, name)
-    shutil.rmtree(work, ignore_errors=True)
-    shutil.copytree(args.assets, os.path.join(work, "assets"))
+    assets, _ = group_assets.scratch(args.assets, args.group, work)
     shutil.copytree(args.release, os.path.join(work, "release"))
-    return os.path.join(work, "assets")
+    return assets
 
 
 def ours(args, c):
@@ -149,6 +166,7 @@ def broken(args, c):
         tag, messages = rules.get(rule, ("missing", []))
         c.check(rc == 1, "%s: exit %d" % (what, rc))
         c.check(tag == "FAIL", "%s: %s is %s\n%s" % (what, rule, tag, out))
+        message = message.format(**BOARD)
         c.check(any(m.startswith(message) for m in messages), "%s: %s says %s, not %r" % (what, rule, messages, message))
         others = [r for r, (t, _) in rules.items() if r != rule and t != "ok"]
         c.check(not others, "%s: other rules not ok: %s" % (what, others))
@@ -207,10 +225,12 @@ CASES = {"ours": ours, "broken": broken, "version": version, "note": note, "unre
 
 def main():
     p = argparse.ArgumentParser()
-    for option in ("--assetc", "--assets", "--readme", "--release", "--out"):
+    for option in ("--assetc", "--assets", "--group", "--readme", "--release", "--out"):
         p.add_argument(option, required=True)
     p.add_argument("case", nargs="?", choices=sorted(CASES), help="one case; all of them unless given")
     args = p.parse_args()
+    global BOARD
+    BOARD = group_assets.group_file(args.group)["board"][1]
     os.makedirs(args.out, exist_ok=True)
     c = Checks()
     for name, part in CASES.items():
