@@ -18,7 +18,7 @@ WEB := $(BUILD)/web-cmake
 # The pages sit beside the host build, where CMakeLists.txt puts them.
 PAGES := $(BUILD)/web
 
-.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester web release deps clean bench refresh-fixtures
+.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester fuzz-door web release deps clean bench refresh-fixtures
 
 deps:
 	@tools/install-deps.sh
@@ -90,15 +90,22 @@ bench: dos web
 	@tools/bench/terminal_bandwidth.py $(HOST)
 
 # The long fuzz run, on the sanitizer build (a fixed-seed slice of it is in the
-# tests): mutated songs for the replay kit, random key scripts for both programs.
-# `make fuzz -j3` runs the three side by side; FUZZ_SEED picks another run.
+# tests): mutated songs for the replay kit, random key scripts for both programs,
+# random callers of the door.
+# `make fuzz -j4` runs the four side by side; FUZZ_SEED picks another run.
 FUZZ_SEED ?= 1
 FUZZ := build/fuzz
-fuzz: fuzz-songs fuzz-apply fuzz-requester
+fuzz: fuzz-songs fuzz-apply fuzz-requester fuzz-door
 
 fuzz-songs: asan
 	@mkdir -p $(FUZZ)/songs
 	@$(ASAN)/tests/fuzz/fuzz_songs --seed $(FUZZ_SEED) --count 100000 --out $(FUZZ)/songs
+
+# The door as a hostile caller meets it: 150 calls of random chunks, both programs,
+# over a pseudo-terminal, the telnet socket and a plain socket with --telnet.
+fuzz-door: asan
+	@mkdir -p $(FUZZ)/door
+	@python3 tests/fuzz/fuzz_door.py --apply $(ASAN)/apply --requester $(ASAN)/requester --seed $(FUZZ_SEED) --count 150 --jobs 3 --out $(FUZZ)/door
 
 fuzz-apply fuzz-requester: fuzz-%: asan
 	@mkdir -p $(FUZZ)/$*

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Bytes the terminal frontend sends for 10 s of apply's title with its level bars,
-in both flavours: --door (code page 437, 16 colours) against the 3.4 KB a second a
-33.6k modem carries, and --terminal (Unicode, 24-bit colour).
+and the CPU it takes for them, in both flavours: --door (code page 437, 16
+colours) against the 3.4 KB a second a 33.6k modem carries, and --terminal
+(Unicode, 24-bit colour).
 A benchmark, not a test: it prints figures and fails only when a run goes wrong.
 
 Time is paced to the wall clock, so each run takes as long as it shows; the
@@ -37,11 +38,12 @@ def run(exe, flavour, frames, work, results):
             total += len(data)
         elif p.poll() is not None:
             break
-    code = p.wait()
+    _, status, usage = os.wait4(p.pid, 0)
+    p.returncode = code = os.waitstatus_to_exitcode(status)
     os.close(master)
     if code != 124:
         sys.exit('%s --%s: exit code %d, expected 124 (still running)' % (exe, flavour, code))
-    results[(flavour, frames)] = total
+    results[(flavour, frames)] = (total, usage.ru_utime + usage.ru_stime)
 
 
 def main():
@@ -64,12 +66,14 @@ def main():
     if len(results) != 4:
         sys.exit('a run failed')
     seconds = SPAN / FRAME_HZ
-    print('== terminal frontend: bytes sent for %.1f s of the title with its level bars' % seconds)
+    print('== terminal frontend: bytes sent and CPU taken for %.1f s of the title with its level bars' % seconds)
     for flavour, what in (('door', '--door (code page 437, 16 colours, once a tick)'),
                           ('terminal', '--terminal (Unicode, 24-bit colour)')):
-        n = results[(flavour, START + SPAN)] - results[(flavour, START)]
+        n = results[(flavour, START + SPAN)][0] - results[(flavour, START)][0]
+        cpu = results[(flavour, START + SPAN)][1] - results[(flavour, START)][1]
         rate = n / seconds
-        print('%-50s %8d bytes %8.0f bytes/s  %5.0f %% of a 33.6k modem' % (what, n, rate, 100 * rate / MODEM))
+        print('%-50s %8d bytes %8.0f bytes/s  %5.0f %% of a 33.6k modem  %5.2f s CPU (%.0f %% of a core)' %
+              (what, n, rate, 100 * rate / MODEM, cpu, 100 * cpu / seconds))
 
 
 if __name__ == '__main__':

@@ -4,7 +4,8 @@ with its colours (capture-pane -e).
 
 usage: test_tmux.py CASE --apply BIN --requester BIN --scripts DIR --out DIR
 CASE: typical (apply on typical.keys), typed (the requester on keys tmux types),
-small (a terminal smaller than 80x25), signal (SIGTERM mid-session)."""
+small (a terminal smaller than 80x25), signal (SIGTERM mid-session), suspend
+(SIGTSTP and Ctrl+Z in an interactive shell, then fg)."""
 import argparse, os, re, shlex, shutil, subprocess, sys, time
 
 TIMEOUT = 240  # seconds for anything waited for; a loaded machine is slow
@@ -65,7 +66,7 @@ class Pane:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('case', choices=['typical', 'typed', 'small', 'signal'])
+    ap.add_argument('case', choices=['typical', 'typed', 'small', 'signal', 'suspend'])
     for o in ('--apply', '--requester', '--apply-scripts', '--out'):
         ap.add_argument(o, required=True)
     a = ap.parse_args()
@@ -116,6 +117,48 @@ def main():
             expect(pane.shows('This terminal has 79 columns and 30 rows; the program needs at least 80 x 25.'),
                    'no message:\n' + pane.screen())
             pane.expect_normal_mode()
+        elif a.case == 'suspend':
+            # An interactive shell with job control, as a person has it.
+            pane = Pane(out, 'env PS1="$ " bash --norc --noprofile -i')
+            pane.wait_for('the prompt', lambda: pane.screen().rstrip().endswith('$'))
+            pid_file, code_file = os.path.join(out, 'pid'), os.path.join(out, 'code')
+            modes_file = os.path.join(out, 'stopped-stty')
+            pane.tmux('send-keys', '-l', "sh -c 'echo $$ > %s; exec %s --terminal --dir %s'" %
+                      (q(pid_file), q(a.requester), q(run_dir)))
+            pane.tmux('send-keys', 'Enter')
+            pane.wait_for('the form', lambda: pane.shows('handle:') and pane.cursor_shown())
+            pid = int(open(pid_file).read())
+            for how in ('SIGTSTP', 'Ctrl+Z'):
+                if how == 'SIGTSTP':
+                    os.kill(pid, 20)
+                else:
+                    pane.tmux('send-keys', 'C-z')
+                pane.wait_for('the shell back after %s' % how, lambda: pane.shows('Stopped'))
+                # The terminal as the shell had it: echo and lines, the cursor shown.
+                if os.path.exists(modes_file):
+                    os.unlink(modes_file)
+                pane.tmux('send-keys', '-l', 'stty -a > %s; clear' % q(modes_file))
+                pane.tmux('send-keys', 'Enter')
+                pane.wait_for('the modes noted', lambda: os.path.exists(modes_file) and not pane.shows('Stopped'))
+                modes = open(modes_file).read().split()
+                for mode in ('echo', 'icanon', 'isig'):
+                    expect(mode in modes, '%s: terminal mode %s not back while stopped' % (how, mode))
+                expect(pane.cursor_shown(), '%s: the cursor hidden while stopped' % how)
+                pane.tmux('send-keys', '-l', 'fg')
+                pane.tmux('send-keys', 'Enter')
+                # Raw mode again and the whole screen drawn anew, the shell's lines gone.
+                pane.wait_for('the form again after %s' % how, lambda: pane.shows('handle:') and not pane.shows('$ fg'))
+            pane.tmux('send-keys', '-l', 'dr frost')
+            pane.wait_for('the handle typed', lambda: pane.shows('[dr frost'))
+            expect(pane.screen().count('dr frost') == 1, 'the keys echoed:\n' + pane.screen())
+            pane.tmux('send-keys', 'C-c')  # still Ctrl-Break, not SIGINT
+            pane.tmux('send-keys', 'x')
+            pane.wait_for('the program\'s end', lambda: not os.path.exists('/proc/%d' % pid))
+            pane.tmux('send-keys', '-l', 'echo $? > %s' % q(code_file))  # the status of the job fg ran
+            pane.tmux('send-keys', 'Enter')
+            pane.wait_for('the exit code', lambda: os.path.exists(code_file) and open(code_file).read().strip())
+            code = int(open(code_file).read())
+            expect(code == 255, 'exit code %d after Ctrl+C' % code)
         else:
             pid_file = os.path.join(out, 'pid')
             pane = Pane(out, 'sh -c %s' % q('echo $$ > %s; exec %s --terminal --dir %s' %
