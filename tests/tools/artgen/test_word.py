@@ -11,6 +11,9 @@
                 black background);
   refusals      a word that cannot go in says why, exits 1 and leaves the
                 source as it was; a command line it cannot read exits 2.
+  group         a group folder with screens/ and glyphs/ of its own takes what
+                artgen writes (a word into the title, a letter), the assets stay
+                as they were, and `assetc lint` reads the group's title;
   glyphs        `artgen glyph`: another word's letters are written as sources
                 the checker reads, small letters as capitals; a letter the face
                 lacks is refused and nothing is written.
@@ -177,7 +180,37 @@ def glyphs(args, c):
         c.check(sorted(os.listdir(folder)) == before, "glyph %s: wrote a file" % word)
 
 
-CASES = {"ours": our_words, "others": other_words, "refusals": refusals, "glyphs": glyphs}
+def group(args, c):
+    assets = fresh(args, "group")
+    # The scratch group folder, given screens/ and glyphs/ of its own.
+    for kind in ("screens", "glyphs"):
+        os.makedirs(os.path.join(GROUP, kind), exist_ok=True)
+    title = os.path.join(GROUP, "screens", "TitleScreen.screen")
+    before = {n: open(os.path.join(assets, "screens", n), "rb").read() for n in os.listdir(os.path.join(assets, "screens"))}
+    rc, err = run(args.artgen, "--assets", assets, "word", "TitleScreen", "2-10", "JUMP", "--font", "title")
+    c.check(rc == 0 and os.path.exists(title), "a word into the group's title: exit %d: %s" % (rc, err))
+    rc, err = run(args.artgen, "--assets", assets, "glyph", "Q")
+    c.check(rc == 0 and os.path.exists(os.path.join(GROUP, "glyphs", "Q.glyph")), "the group's Q: exit %d: %s" % (rc, err))
+    c.check(not os.path.exists(os.path.join(assets, "glyphs", "Q.glyph")), "the Q went into the assets")
+    after = {n: open(os.path.join(assets, "screens", n), "rb").read() for n in os.listdir(os.path.join(assets, "screens"))}
+    c.check(after == before, "the assets' screens changed")
+
+    def lint():
+        return subprocess.run([args.assetc, "--assets", assets, "--group", GROUP, "lint"], capture_output=True,
+                              text=True, timeout=60)
+    p = lint()
+    c.check(p.returncode == 0, "lint on the group: exit %d\n%s" % (p.returncode, p.stdout))
+    # The group's title is the one lint reads: a star on its first row is found.
+    lines = open(title, encoding="utf-8").read().split("\n")
+    at = lines.index("text") + 1
+    lines[at] = lines[at][:40] + "*" + lines[at][41:]
+    open(title, "w", encoding="utf-8").write("\n".join(lines))
+    p = lint()
+    c.check(p.returncode == 1 and "TitleScreen row 1 column 40: expected a blank cell" in p.stdout,
+            "lint does not read the group's title:\n" + p.stdout)
+
+
+CASES = {"ours": our_words, "others": other_words, "refusals": refusals, "group": group, "glyphs": glyphs}
 
 
 def main():
