@@ -13,7 +13,7 @@
 namespace terminal {
 
 namespace {
-const int RestoreWaitMs = 500;  // what putting the terminal back may wait for a full line
+const int RestoreWaitMs = 200;  // what putting the terminal back may wait for a full line
 
 // Read by the crash handler: plain data only.
 struct termios Saved, Raw;

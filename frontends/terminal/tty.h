@@ -11,8 +11,7 @@ bool EnterRawMode(int fd);
 // Bytes written to `fd` when the terminal is put back (colours, cursor, modes).
 void SetRestoreBytes(int fd, const std::string& bytes);
 // Puts the terminal back, once, from the main path: the bytes written without
-// blocking (a line that takes none for half a second loses them), then the
-// modes.
+// blocking (a line that takes none for 0.2 s loses them), then the modes.
 void RestoreTerminal();
 
 // Signals only set flags, which the session looks at: SIGINT, SIGTERM, SIGHUP

@@ -340,9 +340,10 @@ def main():
                 time.sleep(0.05)
             code = caller.proc.wait(timeout=TIMEOUT)
             took = time.time() - (hung_up or started)
+            print('%s: exit code %d after %.2f s' % (name, code, took))
             if hangup:
                 expect(code == EXIT_CARRIER_LOST, 'exit code %d on SIGHUP to a stalled door' % code)
-                expect(took < 1.5, 'the stalled door took %.1f s to end on SIGHUP' % took)
+                expect(took < 1.0, 'the stalled door took %.1f s to end on SIGHUP' % took)
             else:
                 expect(code == EXIT_TIME_UP, 'exit code %d when a stalled caller\'s time is up' % code)
                 expect(took < 12 + 5, 'the stalled door ended %.1f s after its start (12 s of time)' % took)
