@@ -6,13 +6,16 @@ run: `make run` says one line and nothing of its build, and the window opens;
      no new untracked file; closing the window ends make with 0; and afterwards
      the host build (build/host, where this case runs) still holds its tests and
      its configuration with them: make run builds in a tree of its own.
+fails: a build of make run's that fails (a CMake generator that does not exist)
+     shows its log, the error in it, and make fails.
 
-usage: test_make.py run --source DIR --host DIR
+usage: test_make.py run|fails --source DIR --host DIR [--out DIR]
 """
 import argparse
 import glob
 import os
 import re
+import shutil
 import subprocess
 import sys
 import time
@@ -124,15 +127,31 @@ def check_run(args, failures):
     print("make run: %r; a shot in out/; %d tests in %s" % (lines, after, host))
 
 
+def check_fails(args, failures):
+    run = os.path.join(os.path.abspath(args.out), "failing-run")
+    shutil.rmtree(run, ignore_errors=True)
+    env = {k: v for k, v in os.environ.items() if not k.startswith("MAKE")}
+    env.update(CMAKE_GENERATOR="No Such Generator", JOBS="2")
+    r = subprocess.run(["make", "-C", os.path.abspath(args.source), "--no-print-directory", "programs",
+                        "RUN=" + run], env=env, capture_output=True, text=True, timeout=600)
+    said = r.stdout + r.stderr
+    if r.returncode == 0:
+        failures.append("a failing build: make ended with 0")
+    log = open(os.path.join(run, "build.log")).read() if os.path.exists(os.path.join(run, "build.log")) else ""
+    if "CMake Error" not in log or log.strip() not in said:
+        failures.append("a failing build does not show its log %r: %r" % (log[-300:], said[-600:]))
+    print("a failing build: make ended with %d and showed %d lines" % (r.returncode, len(said.splitlines())))
+
+
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("case", choices=("run",))
+    p.add_argument("case", choices=("run", "fails"))
     p.add_argument("--source", required=True)
     p.add_argument("--host", required=True)
     p.add_argument("--out", default="make-results")
     args = p.parse_args()
     failures = []
-    check_run(args, failures)
+    (check_run if args.case == "run" else check_fails)(args, failures)
     for f in failures:
         print("FAIL: " + f)
     print("%s: %d failures" % (args.case, len(failures)))
