@@ -7,6 +7,7 @@
 #include "frontends/common/key_names.h"
 #include "frontends/common/outputs.h"
 #include "frontends/common/png.h"
+#include "frontends/common/typing.h"
 #include "platform/host/machine.h"
 
 namespace frontend {
@@ -39,47 +40,18 @@ void SplitNameCount(const std::string& rest, std::string& name, std::string& cou
     count = blank == std::string::npos ? std::string() : Trim(rest.substr(blank));
 }
 
-uint64_t KeyLine;  // how many scan lines after its frame's retrace edge a key comes
+uint16_t KeyLine;  // how many scan lines after its frame's retrace edge a key comes
 
-uint64_t KeyTime(uint64_t frame) {
-    return FrameStart(frame) + (FrameStart(frame + 1) - FrameStart(frame)) * KeyLine / FrameLines;
-}
-uint64_t HalfFrameAfter(uint64_t frame) { return KeyTime(frame) + (FrameStart(frame + 1) - FrameStart(frame)) / 2; }
+uint64_t HalfFrameAfter(uint64_t frame) { return KeyRelease(frame, KeyLine); }
 
 void Press(uint64_t frame, const std::string& name, uint64_t releaseTime) {
-    AtTime(KeyTime(frame), [name] { KeyDown(name); });
+    AtTime(KeyTime(frame, KeyLine), [name] { KeyDown(name); });
     AtTime(releaseTime, [name] { KeyUp(name); });
 }
 
-const uint8_t AltCodeDigits = 3;
-
-std::string TypedName(char c) { return c == ' ' ? std::string("Space") : std::string(1, c); }
-bool TypedByAlt(char c) { return !KnownKey(TypedName(c)); }
-uint64_t TypedFrames(char c) { return TypedByAlt(c) ? AltCodeDigits : 1; }
-
-// One typed character from the frame on; the frames it takes.
-uint64_t TypeChar(uint64_t frame, char c) {
-    if (!TypedByAlt(c)) {
-        Press(frame, TypedName(c), HalfFrameAfter(frame));
-        return 1;
-    }
-    // Alt goes down with the first digit and up with the last, in one event each:
-    // a key event runs what else is due before its own code goes out.
-    uint8_t code = uint8_t(c);
-    for (uint8_t i = 0, scale = 100; i < AltCodeDigits; i++, scale /= 10) {
-        uint8_t digit = uint8_t(code / scale % 10);
-        bool first = i == 0, last = i == AltCodeDigits - 1;
-        AtTime(KeyTime(frame + i), [digit, first] {
-            if (first) AltDown();
-            KeypadDown(digit);
-        });
-        AtTime(HalfFrameAfter(frame + i), [digit, last] {
-            KeypadUp(digit);
-            if (last) AltUp();
-        });
-    }
-    return AltCodeDigits;
-}
+// A byte of a typed text: its key, or Alt and its digits (frames: one a digit).
+uint64_t TypeChar(uint64_t frame, char c) { return TypeCode(frame, uint8_t(c), KeyLine); }
+uint64_t TypedFrames(char c) { return CodeFrames(uint8_t(c)); }
 
 // Step i of n from the frame on (it gives the frames it took); each step puts the
 // next on the clock when it comes due, so a long line costs nothing up front.
@@ -185,7 +157,7 @@ uint64_t ScheduleKeyScript(const std::vector<KeyAction>& actions, uint64_t frame
                 });
                 break;
             }
-            case KeyAction::Hold: Press(frame, a.text, KeyTime(frame + a.count)); break;
+            case KeyAction::Hold: Press(frame, a.text, KeyTime(frame + a.count, KeyLine)); break;
             case KeyAction::Shot: {
                 std::string file = a.text;
                 At(frame, [file] {
