@@ -9,7 +9,20 @@ mergeInto(LibraryManager.library, {
   },
   WebNextAnimationFrame: function () {
     return Asyncify.handleSleep(function (wakeUp) {
-      requestAnimationFrame(function (t) { wakeUp(t); });
+      // A display frame; where none comes though the page is shown (a headless
+      // browser making a preview picture, which hardly draws) a timer stands in.
+      // A hidden page gets neither, and the program waits.
+      var timer = null;
+      var frame = requestAnimationFrame(function (t) {
+        clearTimeout(timer);
+        wakeUp(t);
+      });
+      if (document.visibilityState === "visible") {
+        timer = setTimeout(function () {
+          cancelAnimationFrame(frame);
+          wakeUp(performance.now());
+        }, 50);
+      }
     });
   },
   WebYield: function () {

@@ -6,41 +6,11 @@
 "use strict";
 
 (function () {
-  // KeyboardEvent.code -> the PC keyboard's set-1 make code; "e" marks a grey key
-  // (sent with E0h first), as the native window maps SDL's key positions.
-  var SCAN_CODES = {
-    Escape: 0x01, Digit1: 0x02, Digit2: 0x03, Digit3: 0x04, Digit4: 0x05, Digit5: 0x06,
-    Digit6: 0x07, Digit7: 0x08, Digit8: 0x09, Digit9: 0x0A, Digit0: 0x0B, Minus: 0x0C,
-    Equal: 0x0D, Backspace: 0x0E, Tab: 0x0F, KeyQ: 0x10, KeyW: 0x11, KeyE: 0x12, KeyR: 0x13,
-    KeyT: 0x14, KeyY: 0x15, KeyU: 0x16, KeyI: 0x17, KeyO: 0x18, KeyP: 0x19, BracketLeft: 0x1A,
-    BracketRight: 0x1B, Enter: 0x1C, ControlLeft: 0x1D, KeyA: 0x1E, KeyS: 0x1F, KeyD: 0x20,
-    KeyF: 0x21, KeyG: 0x22, KeyH: 0x23, KeyJ: 0x24, KeyK: 0x25, KeyL: 0x26, Semicolon: 0x27,
-    Quote: 0x28, Backquote: 0x29, ShiftLeft: 0x2A, Backslash: 0x2B, KeyZ: 0x2C, KeyX: 0x2D,
-    KeyC: 0x2E, KeyV: 0x2F, KeyB: 0x30, KeyN: 0x31, KeyM: 0x32, Comma: 0x33, Period: 0x34,
-    Slash: 0x35, ShiftRight: 0x36, NumpadMultiply: 0x37, AltLeft: 0x38, Space: 0x39,
-    CapsLock: 0x3A, F1: 0x3B, F2: 0x3C, F3: 0x3D, F4: 0x3E, F5: 0x3F, F6: 0x40, F7: 0x41,
-    F8: 0x42, F9: 0x43, F10: 0x44, NumLock: 0x45, ScrollLock: 0x46, Numpad7: 0x47,
-    Numpad8: 0x48, Numpad9: 0x49, NumpadSubtract: 0x4A, Numpad4: 0x4B, Numpad5: 0x4C,
-    Numpad6: 0x4D, NumpadAdd: 0x4E, Numpad1: 0x4F, Numpad2: 0x50, Numpad3: 0x51,
-    Numpad0: 0x52, NumpadDecimal: 0x53, IntlBackslash: 0x56, F11: 0x57, F12: 0x58,
-    NumpadEnter: "e1C", ControlRight: "e1D", NumpadDivide: "e35", AltRight: "e38",
-    Home: "e47", ArrowUp: "e48", PageUp: "e49", ArrowLeft: "e4B", ArrowRight: "e4D",
-    End: "e4F", ArrowDown: "e50", PageDown: "e51", Insert: "e52", Delete: "e53",
-  };
-  // The browser keeps these for itself (reload, full screen, its tools).
-  var BROWSER_KEYS = /^F([1-9]|1[0-2])$/;
   var DOS_DIR = "/dos";           // the program's working directory
   var CAPTURES_DIR = "/captures";  // where a key script's shot and screen files go
   var KEYS_FILE = "/keys";
 
   function $(id) { return document.getElementById(id); }
-
-  function scanOf(code) {
-    var s = SCAN_CODES[code];
-    if (s === undefined) return null;
-    if (typeof s === "number") return { scan: s, extended: false };
-    return { scan: parseInt(s.slice(1), 16), extended: true };
-  }
 
   function base64(bytes) {
     var text = "";
@@ -56,7 +26,6 @@
     this.params = new URLSearchParams(location.search);
     this.keysFile = this.params.get("keys");
     this.module = null;
-    this.held = {};          // codes down now, to let go of when the page loses focus
     this.audio = null;
     this.soundRate = 44100;
     this.soundAt = 0;        // where the next piece of sound goes on the audio clock
@@ -67,17 +36,24 @@
     this.firstFrame = true;
     this.title = document.title;
     this.scripted = false;   // a key script plays: the person's keys wait
+    this.unsaved = false;    // typed at since the program last wrote a file
+    this.keys = new PageKeys(this);
+    this.screen = new PageScreen(this);
     this.listen();
-    this.fit();
   }
 
   Page.prototype.listen = function () {
     var page = this;
-    window.addEventListener("resize", function () { page.fit(); });
-    document.addEventListener("keydown", function (e) { page.key(e, true); });
-    document.addEventListener("keyup", function (e) { page.key(e, false); });
-    document.addEventListener("pointerdown", function () { page.startSound(); });
-    window.addEventListener("blur", function () { page.releaseKeys(); });
+    // Sound may start at a gesture the browser counts: a key (not Esc), a click,
+    // a tap's end. Capturing, so no handler of the page is before it.
+    ["keydown", "pointerup", "click", "touchend"].forEach(function (type) {
+      window.addEventListener(type, function () { page.startSound(); }, true);
+    });
+    window.addEventListener("beforeunload", function (e) {
+      if (!page.module || page.scripted || !page.unsaved) return;
+      e.preventDefault();  // the browser asks before the answers are lost
+      e.returnValue = "";
+    });
     $("run-again").addEventListener("click", function (e) {
       e.currentTarget.blur();  // keys go to the program, not to the button
       page.run(false);
@@ -86,60 +62,35 @@
     if (breakButton) {
       breakButton.addEventListener("click", function (e) {
         e.currentTarget.blur();
-        if (page.module) page.module._WebCtrlBreak();
+        if (page.module && !page.scripted) {
+          page.module._WebCtrlBreak();
+          page.typed();
+        }
       });
     }
   };
 
-  // The picture at 4:3, the largest that fits, on whole device pixels.
-  Page.prototype.fit = function () {
-    var stage = $("stage"), ratio = window.devicePixelRatio || 1;
-    var width = Math.floor(Math.min(stage.clientWidth * ratio, stage.clientHeight * ratio * 4 / 3));
-    var height = Math.floor(width * 3 / 4);
-    var style = this.canvas.style;
-    style.width = width / ratio + "px";
-    style.height = height / ratio + "px";
-    style.left = Math.floor((stage.clientWidth * ratio - width) / 2) / ratio + "px";
-    style.top = Math.floor((stage.clientHeight * ratio - height) / 2) / ratio + "px";
+  // The person typed at the program: leaving now would lose it.
+  Page.prototype.typed = function () {
+    this.unsaved = true;
   };
 
-  Page.prototype.key = function (e, down) {
-    // Before and after a run, and while a key script plays, the keys are the browser's.
-    if (!this.module || this.scripted) return;
-    var key = scanOf(e.code);
-    var isBreak = e.code === "Pause" && e.ctrlKey;
-    if (down) this.startSound();
-    var chord = e.ctrlKey || e.altKey || e.metaKey;  // the browser's shortcuts stay its own
-    if (isBreak || (key && !chord && !BROWSER_KEYS.test(e.code))) e.preventDefault();
-    if (isBreak) {
-      if (down) this.module._WebBreakKey();
-      return;
-    }
-    if (!key || (down && e.repeat)) return;  // the PC's keyboard repeats on its own
-    if (down) this.held[e.code] = key;
-    else delete this.held[e.code];
-    (down ? this.module._WebScanDown : this.module._WebScanUp)(key.scan, key.extended);
-  };
-
-  Page.prototype.releaseKeys = function () {
-    for (var code in this.held) {
-      if (this.module) this.module._WebScanUp(this.held[code].scan, this.held[code].extended);
-    }
-    this.held = {};
-  };
-
-  // Browsers let a page make sound only after a key or a click.
+  // Browsers let a page make sound only after a gesture; the note stays until
+  // the sound really runs, and keeps its place when it goes, so nothing moves.
   Page.prototype.startSound = function () {
     if (!this.module || this.scripted) return;
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;  // Esc, a pointer down
     if (!this.audio) {
       var Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       var audio = this.audio = new Context({ sampleRate: this.soundRate });
       this.soundAt = 0;
-      audio.onstatechange = function () { console.log("sound " + audio.state + " at " + audio.sampleRate + " Hz"); };
+      audio.onstatechange = function () {
+        console.log("sound " + audio.state + " at " + audio.sampleRate + " Hz");
+        if (audio.state === "running") $("sound-note").style.visibility = "hidden";
+      };
     }
     if (this.audio.state === "suspended") this.audio.resume();
-    $("sound-note").hidden = true;
   };
 
   Page.prototype.present = function (rgba, width, height) {
@@ -194,8 +145,8 @@
     var stamp = stat.mtime.getTime() + ":" + stat.size, file = list.files[name];
     if (file && file.stamp === stamp) return;
     if (!file) {
-      file = list.files[name] = { link: document.createElement("a") };
-      file.link.download = name;
+      file = list.files[name] = { link: document.createElement("a"), shown: this.dosName(name) };
+      file.link.download = file.shown;
       $(list.links).appendChild(file.link);
     } else {
       URL.revokeObjectURL(file.link.href);
@@ -204,7 +155,32 @@
     file.stamp = stamp;
     file.bytes = bytes;
     file.link.href = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
-    file.link.textContent = name + " (" + bytes.length + " bytes)";
+    file.link.textContent = file.shown + " (" + bytes.length + " bytes)";
+    if (list.dir === DOS_DIR) this.unsaved = false;
+  };
+
+  // A DOS file name as the DOS screen shows it: the file system holds each of its
+  // bytes 80h..FFh as the character of that number, which code page 437 turns
+  // into the one it draws (Z\x94RK_THE.FRM is ZöRK_THE.FRM).
+  Page.prototype.dosName = function (name) {
+    var module = this.module;
+    return Array.from(name).map(function (ch) {
+      var c = ch.codePointAt(0);
+      return c >= 0x80 && c <= 0xFF ? String.fromCodePoint(module._WebCharacter(c)) : ch;
+    }).join("");
+  };
+
+  // A run starts with no file offered: the earlier run's are gone.
+  Page.prototype.clearFiles = function () {
+    for (var l = 0; l < this.lists.length; l++) {
+      var list = this.lists[l];
+      for (var name in list.files) {
+        URL.revokeObjectURL(list.files[name].link.href);
+        list.files[name].link.remove();
+      }
+      list.files = {};
+      $(list.line).hidden = true;
+    }
   };
 
   Page.prototype.savePng = function (path, rgba, width, height) {
@@ -233,8 +209,8 @@
   // The run is over (or never began): the last screen stays, the keys are the
   // browser's, and a person may start the program afresh.
   Page.prototype.finish = function (message, code) {
-    $("sound-note").hidden = true;
-    this.releaseKeys();
+    $("sound-note").style.visibility = "hidden";
+    this.keys.releaseAll();
     this.module = null;
     $("status").textContent = message;
     document.title = this.title + " (ended)";
@@ -254,7 +230,7 @@
       for (var i = 0; i < names.length; i++) {
         var pre = document.createElement("pre");
         pre.className = this.lists[l].report;
-        pre.dataset.name = names[i];
+        pre.dataset.name = files[names[i]].shown;
         pre.textContent = base64(files[names[i]].bytes);
         out.appendChild(pre);
       }
@@ -269,6 +245,8 @@
   Page.prototype.run = function (scripted) {
     var page = this, args = ["--dir", DOS_DIR];
     this.scripted = scripted;
+    this.unsaved = false;
+    this.clearFiles();
     $("run-again").hidden = true;
     document.title = this.title;
     if ($("ctrl-break")) $("ctrl-break").hidden = false;
@@ -280,7 +258,7 @@
       args.push("--keys", KEYS_FILE);
       script = fetch(this.keysFile).then(function (r) {
         if (!r.ok) throw new Error("cannot read " + page.keysFile + " (" + r.status + ")");
-        return r.text();
+        return r.arrayBuffer();  // bytes, as the headless runner reads the script
       });
       $("status").textContent = "Running the key script " + this.keysFile + " ...";
     }
@@ -293,7 +271,7 @@
           m.FS.mkdir(DOS_DIR);
           m.FS.mkdir(CAPTURES_DIR);
           m.FS.chdir(CAPTURES_DIR);  // a key script names its captures relative to here
-          if (keys !== null) m.FS.writeFile(KEYS_FILE, keys);
+          if (keys !== null) m.FS.writeFile(KEYS_FILE, new Uint8Array(keys));
         }],
         print: function (text) { console.log(text); },
         printErr: function (text) { console.warn(text); $("status").textContent = text; },

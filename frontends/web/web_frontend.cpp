@@ -8,7 +8,9 @@
 #include <emscripten.h>
 #include <vector>
 #include "frontends/common/key_names.h"
+#include "base/cp437.h"
 #include "frontends/common/png.h"
+#include "frontends/common/typing.h"
 
 extern "C" {
 // frontends/web/glue.js
@@ -127,6 +129,25 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void WebScanDown(int scan, int extended) { host::ScanDown(uint8_t(scan), extended != 0); }
 EMSCRIPTEN_KEEPALIVE void WebScanUp(int scan, int extended) { host::ScanUp(uint8_t(scan), extended != 0); }
 EMSCRIPTEN_KEEPALIVE void WebBreakKey() { host::BreakKey(); }  // Pause with Ctrl held
+// A character the person typed or pasted, by its Unicode value: 0 when DOS has
+// no form of it and it was left out.
+EMSCRIPTEN_KEEPALIVE int WebType(int character) { return frontend::TypeText(std::u32string(1, char32_t(character))) == 0; }
+// Enter, Backspace or Del (0, 1, 2: keys.js) from a system keyboard, in its turn
+// after the text.
+EMSCRIPTEN_KEEPALIVE void WebTypeKey(int key) {
+    static const char* const Keys[] = {"Enter", "Backspace", "Del"};
+    if (key >= 0 && key < 3) frontend::TypeKey(Keys[key]);
+}
+// What a DOS byte of a file name shows as (code page 437).
+EMSCRIPTEN_KEEPALIVE int WebCharacter(int code) { return int(base::Cp437ToUnicode(uint8_t(code))); }
+// Where the text cursor shows: row * 80 + column, -1 while it is off (or the
+// screen is not text), for the page's zoom on a narrow screen.
+EMSCRIPTEN_KEEPALIVE int WebCursor() {
+    const host::VgaState& v = host::Vga();
+    if (v.mode != 0x03 || (v.crtc[0x0A] & 0x20) || (v.crtc[0x0A] & 0x1F) > (v.crtc[0x0B] & 0x1F)) return -1;
+    int at = (v.crtc[0x0E] << 8 | v.crtc[0x0F]) - host::StartAddress();
+    return at >= 0 && at < 80 * 25 ? at : -1;
+}
 // The page's button: Ctrl pressed, Pause, Ctrl let go.
 EMSCRIPTEN_KEEPALIVE void WebCtrlBreak() {
     frontend::KeyDown("CtrlBreak");

@@ -84,6 +84,26 @@ bool DeviceInformation(uint16_t handle, uint16_t& info) {
     info = it->second.fd < 0 ? uint16_t(it->second.console ? 0x80D3 : 0x8084) : 0x0002;
     return true;
 }
+// A DOS name on the host's disk. The browser's file system takes UTF-8 names
+// only and turns any other byte into U+FFFD: there each byte 80h..FFh is the
+// character of its number (U+0080..U+00FF), which keeps it whole for the page to
+// read back. Elsewhere the name's bytes are the file's name.
+std::string HostFileName(const std::string& dosName) {
+#ifdef __EMSCRIPTEN__
+    std::string out;
+    for (unsigned char c : dosName) {
+        if (c < 0x80) {
+            out += char(c);
+        } else {
+            out += char(0xC0 | c >> 6);
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+#else
+    return dosName;
+#endif
+}
 }  // namespace
 
 DosName ParseDosName(const std::string& name, std::string& onDisk) {
@@ -220,7 +240,7 @@ uint16_t DosCreate(const char* name, uint16_t& handle) {
         Open[handle] = OpenFile{-1, onDisk == "CON", std::string(), onDisk};
         return 0;
     }
-    std::string path = Options().dosDir + "/" + onDisk;
+    std::string path = Options().dosDir + "/" + HostFileName(onDisk);
     // A directory, a device or a read-only file of that name is in the way (a
     // device is not even opened). A symbolic link is not followed and a file with
     // a second hard link is not written through: either would let a planted name

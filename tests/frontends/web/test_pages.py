@@ -24,7 +24,7 @@ EXIT_USAGE = 2       # the runner's code for a key script it cannot read
 TITLE_FRAME = 450
 TITLE_SCRIPT = "hold Esc 200\nwait %d\nshot title.png\nscreen title.bin\n" % (TITLE_FRAME - 201)
 WINDOW = (1280, 1024)
-SITE_FILES = {"index.html", "page.js", "page.css", "apply.html", "apply.js", "apply.wasm",
+SITE_FILES = {"index.html", "page.js", "keys.js", "screen.js", "page.css", "apply.html", "apply.js", "apply.wasm",
               "requester.html", "requester.js", "requester.wasm"}
 BUDGET = 1 << 20
 

@@ -115,7 +115,7 @@ def main():
             time.sleep(1)  # the first frames are on the screen
             harness.play(window, steps, stretch=STRETCH)
             window.wait("the program's end", lambda: window.title() == title + " (ended)")
-            for key in ("Tab", "Tab", "Return"):  # past the page's home link to the file's
+            for key in ("Tab", "Tab", "Tab", "Return"):  # past the home link and run again to the file's
                 window._x("xdotool", "key", key)
             saved = os.path.join(window.downloads, name)
             window.wait("the download of " + name, lambda: os.path.isfile(saved))
