@@ -17,6 +17,7 @@ test_packages=(
   libgtest-dev libgmock-dev googletest    # unit and scenario tests
   dosbox xvfb xdotool x11-utils imagemagick   # DOS end-to-end tests, the window's tests
   openbox                                  # the window manager of the window's tests (full screen, focus)
+  xclip                                    # the window's paste test: a clipboard owner on its X server
   dosfstools mtools                        # their FAT floppy images
   ffmpeg                                   # DOSBox's video capture, decoded for the frame tests
   sox                                      # sound checks

@@ -1,5 +1,6 @@
 #include "frontends/terminal/keys.h"
 #include <stdlib.h>
+#include "base/cp437.h"
 
 namespace terminal {
 
@@ -64,7 +65,36 @@ void Sequence(const std::string& seq, std::vector<std::string>& keys) {
     }
 }
 
+// How many bytes a UTF-8 character has from its first byte; 0 for a byte that
+// cannot start one.
+size_t Utf8Length(uint8_t first) {
+    return (first & 0xE0) == 0xC0 ? 2 : (first & 0xF0) == 0xE0 ? 3 : (first & 0xF8) == 0xF0 ? 4 : 0;
+}
+
+// A byte 80h..FFh: part of a UTF-8 character, which is a key once it is whole.
+// A byte out of place drops the character it broke.
+void Utf8Byte(KeyReader& r, uint8_t c, std::vector<std::string>& keys) {
+    if ((c & 0xC0) == 0x80) {
+        if (r.utf8.empty()) return;
+        r.utf8 += char(c);
+        if (r.utf8.size() == Utf8Length(uint8_t(r.utf8[0]))) {
+            keys.push_back(r.utf8);
+            r.utf8.clear();
+        }
+        return;
+    }
+    r.utf8 = Utf8Length(c) ? std::string(1, char(c)) : std::string();
+}
+
 void Plain(KeyReader& r, char c, std::vector<std::string>& keys) {
+    if (uint8_t(c) >= 0x80) {
+        r.afterCr = false;
+        // FFh, the blank that looks like a space (and that telnet escapes), is none.
+        if (r.cp437 && uint8_t(c) != 0xFF) keys.push_back(base::EncodeUtf8(base::Cp437ToUnicode(uint8_t(c))));
+        else if (!r.cp437) Utf8Byte(r, uint8_t(c), keys);
+        return;
+    }
+    r.utf8.clear();
     bool afterCr = r.afterCr;
     r.afterCr = c == '\r';
     if (afterCr && (c == '\n' || c == 0)) return;

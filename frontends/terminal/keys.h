@@ -1,6 +1,8 @@
 // The bytes a terminal sends for keys, as the key names of the emulated
 // keyboard (host::KeyDown): characters, Enter, Esc, the arrows, Home/End,
-// PgUp/PgDn, Del, Backspace, Tab, and Ctrl+C as CtrlBreak. A lone Esc is told
+// PgUp/PgDn, Del, Backspace, Tab, and Ctrl+C as CtrlBreak. A character beyond
+// ASCII comes as its own UTF-8, to be typed by value (frontends/common/typing):
+// a terminal sends it in UTF-8, a BBS caller's in code page 437. A lone Esc is told
 // from the start of an escape sequence by a short wait for what follows.
 #pragma once
 #include <stdint.h>
@@ -15,6 +17,8 @@ struct KeyReader {
     double pendingSince = 0;
     bool afterCr = false;   // a CR's LF or NUL (telnet's line end) is no second Enter
     bool junk = false;      // within a sequence too long for any key: passed over to its end
+    bool cp437 = false;     // bytes 80h..FFh are code page 437's, not UTF-8
+    std::string utf8;       // the bytes so far of a UTF-8 character
 };
 
 // Takes bytes that arrived at `now` (seconds on any steady clock).

@@ -12,6 +12,7 @@
 #include "frontends/common/key_names.h"
 #include "frontends/common/key_script.h"
 #include "frontends/common/outputs.h"
+#include "frontends/common/typing.h"
 #include "frontends/terminal/ansi16.h"
 #include "frontends/terminal/dropfile.h"
 #include "frontends/terminal/encoder.h"
@@ -65,6 +66,7 @@ KeyReader Reader;
 std::deque<std::string> Queued;
 std::string HeldKey;
 uint64_t ReleaseFrame;
+uint64_t TypedUntil;  // an Alt code's digits are being typed until this frame
 double PaceStart;
 uint64_t PaceFrame;
 uint64_t LastSend;
@@ -143,7 +145,9 @@ void Receive(double seconds) {
     Feed(Reader, bytes, Seconds(), keys);
     Expire(Reader, Seconds(), keys);
     for (const std::string& k : keys) {
-        if (Queued.size() < MaxQueuedKeys && frontend::KnownKey(k)) Queued.push_back(k);
+        uint8_t code;
+        if (Queued.size() < MaxQueuedKeys && (frontend::KnownKey(k) || frontend::TypedCode(k, code)))
+            Queued.push_back(k);
     }
 }
 
@@ -157,10 +161,19 @@ void DeliverKeys() {
         frontend::KeyUp(HeldKey);
         HeldKey.clear();
     }
-    if (Queued.empty() || host::BiosKeysWaiting() >= MaxBiosKeys) return;
+    if (frame < TypedUntil || Queued.empty() || host::BiosKeysWaiting() >= MaxBiosKeys) return;
     if (!HeldKey.empty()) frontend::KeyUp(HeldKey);
-    HeldKey = Queued.front();
+    HeldKey.clear();
+    std::string key = Queued.front();
     Queued.pop_front();
+    // A character no US key types (as UTF-8 from the reader): Alt and its code
+    // page 437 digits on the keypad, a frame each, before the next key.
+    uint8_t code;
+    if (!frontend::KnownKey(key) && frontend::TypedCode(key, code)) {
+        TypedUntil = frame + frontend::TypeCode(frame, code);
+        return;
+    }
+    HeldKey = key;
     frontend::KeyDown(HeldKey);
     ReleaseFrame = frame + HoldFrames;
 }
@@ -295,6 +308,7 @@ void Reset() {
     Forget(Screen);
     Reader = KeyReader{};
     Reader.escTimeout = Door ? DoorEscTimeout : TerminalEscTimeout;
+    Reader.cp437 = Door;  // a caller's terminal speaks code page 437, as the door draws
     Queued.clear();
     HeldKey.clear();
     InputOpen = true;

@@ -33,7 +33,7 @@ const KeyMap Keys[] = {
     {SDL_SCANCODE_KP_5, 0x4C, false},    {SDL_SCANCODE_KP_6, 0x4D, false},     {SDL_SCANCODE_KP_PLUS, 0x4E, false},
     {SDL_SCANCODE_KP_1, 0x4F, false},    {SDL_SCANCODE_KP_2, 0x50, false},     {SDL_SCANCODE_KP_3, 0x51, false},
     {SDL_SCANCODE_KP_0, 0x52, false},    {SDL_SCANCODE_KP_PERIOD, 0x53, false}, {SDL_SCANCODE_F11, 0x57, false},
-    {SDL_SCANCODE_F12, 0x58, false},     {SDL_SCANCODE_KP_ENTER, 0x1C, true},  {SDL_SCANCODE_RCTRL, 0x1D, true},
+    {SDL_SCANCODE_F12, 0x58, false},     {SDL_SCANCODE_NONUSBACKSLASH, 0x56, false},     {SDL_SCANCODE_KP_ENTER, 0x1C, true},  {SDL_SCANCODE_RCTRL, 0x1D, true},
     {SDL_SCANCODE_KP_DIVIDE, 0x35, true}, {SDL_SCANCODE_RALT, 0x38, true},     {SDL_SCANCODE_HOME, 0x47, true},
     {SDL_SCANCODE_UP, 0x48, true},       {SDL_SCANCODE_PAGEUP, 0x49, true},    {SDL_SCANCODE_LEFT, 0x4B, true},
     {SDL_SCANCODE_RIGHT, 0x4D, true},    {SDL_SCANCODE_END, 0x4F, true},       {SDL_SCANCODE_DOWN, 0x50, true},
@@ -46,6 +46,27 @@ const KeyMap* PcKey(SDL_Scancode key) {
         if (k.sdl == key) return &k;
     }
     return nullptr;
+}
+
+bool TypesText(const SDL_Keysym& k) {
+    if (k.mod & (KMOD_CTRL | KMOD_LALT | KMOD_GUI)) return false;
+    switch (k.scancode) {
+        case SDL_SCANCODE_KP_DIVIDE: case SDL_SCANCODE_KP_MULTIPLY: case SDL_SCANCODE_KP_MINUS:
+        case SDL_SCANCODE_KP_PLUS:
+            return true;
+        case SDL_SCANCODE_KP_0: case SDL_SCANCODE_KP_1: case SDL_SCANCODE_KP_2: case SDL_SCANCODE_KP_3:
+        case SDL_SCANCODE_KP_4: case SDL_SCANCODE_KP_5: case SDL_SCANCODE_KP_6: case SDL_SCANCODE_KP_7:
+        case SDL_SCANCODE_KP_8: case SDL_SCANCODE_KP_9: case SDL_SCANCODE_KP_PERIOD:
+            return (k.mod & KMOD_NUM) != 0;  // without Num Lock they are Home, the arrows, ...
+        default: break;
+    }
+    const KeyMap* pc = PcKey(k.scancode);
+    if (!pc || pc->extended) return false;
+    // The typewriter block: digits to =, Q to ], A to `, \ to /, Space, and the key
+    // beside the left Shift that other layouts have.
+    uint8_t s = pc->scan;
+    return (s >= 0x02 && s <= 0x0D) || (s >= 0x10 && s <= 0x1B) || (s >= 0x1E && s <= 0x29) ||
+           (s >= 0x2B && s <= 0x35) || s == 0x39 || s == 0x56;
 }
 
 bool IsModifier(SDL_Scancode key) {

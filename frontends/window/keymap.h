@@ -15,5 +15,9 @@ struct KeyMap {
 const KeyMap* PcKey(SDL_Scancode key);
 // Shift, Ctrl, Alt and the locks: held with other keys, never a key press alone.
 bool IsModifier(SDL_Scancode key);
+// Whether the key types a character, which SDL then gives as text (SDL_TEXTINPUT)
+// in the person's own layout: a key of the typewriter block or the keypad's
+// characters, without Ctrl, Alt (AltGr is a layout's level) or the system key.
+bool TypesText(const SDL_Keysym& key);
 
 }  // namespace frontend

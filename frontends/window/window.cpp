@@ -3,8 +3,10 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <set>
 #include "frontends/common/outputs.h"
 #include "frontends/common/signals.h"
+#include "frontends/common/typing.h"
 #include "frontends/window/captures.h"
 #include "frontends/window/full_screen.h"
 #include "frontends/window/keymap.h"
@@ -38,6 +40,7 @@ struct Window {
     const char* name = "";     // the program's DOS name, for the title
     const char* command = "";  // argv[0], for messages
     std::string dosDir;        // where the program's files go
+    std::set<SDL_Scancode> held;  // keys down on the PC by position, to let go of at their release
 };
 
 // The window's own surface, drawn by us and put on screen row band by row
@@ -95,7 +98,28 @@ bool WindowKey(Window& w, const SDL_KeyboardEvent& k) {
     return false;
 }
 
-// Events while the program runs: keys go to the emulated keyboard.
+// A character the person's layout typed goes in by value (frontends/common/typing).
+void TypeUtf8(const char* text) {
+    bool ok;
+    std::u32string chars = base::DecodeUtf8(text, ok);
+    if (ok) TypeText(chars);
+}
+
+// Ctrl+V and Shift+Insert type the clipboard's text; the V or Insert never reaches the PC.
+bool IsPaste(const SDL_Keysym& k) {
+    return (k.scancode == SDL_SCANCODE_V && (k.mod & KMOD_CTRL) && !(k.mod & KMOD_ALT)) ||
+           (k.scancode == SDL_SCANCODE_INSERT && (k.mod & KMOD_SHIFT));
+}
+
+void Paste() {
+    if (!SDL_HasClipboardText()) return;
+    char* text = SDL_GetClipboardText();
+    if (text) TypeUtf8(text);
+    SDL_free(text);
+}
+
+// Events while the program runs: keys go to the emulated keyboard, characters
+// by value, other keys by their position.
 void HandleEvents(Window& w) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -104,17 +128,31 @@ void HandleEvents(Window& w) {
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_EXPOSED))
             w.targetStale = true;
+        if (e.type == SDL_TEXTINPUT) {
+            TypeUtf8(e.text.text);
+            continue;
+        }
         if (e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) continue;
         if (e.key.repeat) continue;  // the emulated keyboard repeats on its own
         if (WindowKey(w, e.key)) continue;
         bool down = e.type == SDL_KEYDOWN;
-        if (e.key.keysym.scancode == SDL_SCANCODE_PAUSE) {
+        const SDL_Scancode key = e.key.keysym.scancode;
+        if (key == SDL_SCANCODE_PAUSE) {
             if (down && (e.key.keysym.mod & KMOD_CTRL)) BreakKey();
             continue;
         }
-        if (const KeyMap* k = PcKey(e.key.keysym.scancode)) {
-            if (down) ScanDown(k->scan, k->extended);
-            else ScanUp(k->scan, k->extended);
+        if (down && IsPaste(e.key.keysym)) {
+            Paste();
+            continue;
+        }
+        const KeyMap* k = PcKey(key);
+        if (!k) continue;
+        if (down) {
+            if (TypesText(e.key.keysym)) continue;  // its character comes as text, by value
+            w.held.insert(key);
+            ScanDown(k->scan, k->extended);
+        } else if (w.held.erase(key)) {
+            ScanUp(k->scan, k->extended);
         }
     }
 }
@@ -279,6 +317,7 @@ int RunWindow(const Settings& s, const Program& program) {
 
     Reset(machine, program.data, program.dataBytes);
     ScheduleKeyScript(s.actions, 0, s.keyLine);
+    SDL_StartTextInput();
     w.startCounter = SDL_GetPerformanceCounter();
     OnRetrace([&w] { OnFrame(w); });
     int code;

@@ -32,7 +32,7 @@ TEST(TerminalKeys, EachSequenceIsItsKey) {
         {"\r\r\n\n", {"Enter", "Enter", "Enter"}},  // CR LF is one Enter
         {"\t\x08\x7f", {"Tab", "Backspace", "Backspace"}},
         {"\x03", {"CtrlBreak"}},
-        {"\x01\x1a\xc3\xa9", {}},  // other control bytes, a UTF-8 character: no key
+        {"\x01\x1a", {}},  // other control bytes: no key
         {"\x1b", {"Esc"}},          // alone: Esc once the timeout has passed
         {"\x1b\x1b[A", {"Esc", "Up"}},
         {"\x1bx", {"Esc", "x"}},
@@ -41,6 +41,38 @@ TEST(TerminalKeys, EachSequenceIsItsKey) {
         EXPECT_EQ(Keys(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
     }
     EXPECT_EQ(Keys(std::string("\r\0\n", 3)), Names({"Enter", "Enter"})) << "telnet's CR NUL is one Enter";
+}
+
+// A character beyond ASCII is its UTF-8, whole (typed by value later on); a
+// byte out of place drops the character it broke, not the keys around it.
+TEST(TerminalKeys, AUtf8CharacterIsOneKey) {
+    struct Case {
+        const char* bytes;
+        Names keys;
+    } cases[] = {
+        {"Zo\xc3\xab M\xc3\xbc", {"Z", "o", "\xc3\xab", " ", "M", "\xc3\xbc"}},
+        {"\xe2\x82\xac\xe2\x96\x91\xf0\x9f\x98\x80", {"\xe2\x82\xac", "\xe2\x96\x91", "\xf0\x9f\x98\x80"}},
+        {"\xc3" "a" "\xa9" "b", {"a", "b"}},         // cut short, a continuation alone
+        {"\xe2\x82\xc3\xa9", {"\xc3\xa9"}},          // a new character before the last was whole
+        {"\xc3\r", {"Enter"}},
+        {"\xff\xfe", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Keys(c.bytes), c.keys) << testing::PrintToString(std::string(c.bytes));
+    }
+    terminal::KeyReader r;
+    r.escTimeout = 0.1;
+    std::vector<std::string> keys;
+    terminal::Feed(r, "\xc3", 0.0, keys);
+    terminal::Feed(r, "\xb6", 0.5, keys);  // a read may end inside a character
+    EXPECT_EQ(keys, Names({"\xc3\xb6"}));
+    // A BBS caller's terminal sends code page 437: each byte is its character.
+    terminal::KeyReader door;
+    door.escTimeout = 0.1;
+    door.cp437 = true;
+    keys.clear();
+    terminal::Feed(door, "Z\x94\x81\xff\xb0", 0.0, keys);  // FFh, a blank like a space: none
+    EXPECT_EQ(keys, Names({"Z", "\xc3\xb6", "\xc3\xbc", "\xe2\x96\x91"}));
 }
 
 TEST(TerminalKeys, EscWaitsForTheTimeoutAndASplitSequenceStaysWhole) {

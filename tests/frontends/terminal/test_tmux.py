@@ -5,7 +5,8 @@ with its colours (capture-pane -e).
 usage: test_tmux.py CASE --apply BIN --requester BIN --scripts DIR --out DIR
 CASE: typical (apply on typical.keys), typed (the requester on keys tmux types),
 small (a terminal smaller than 80x25), signal (SIGTERM mid-session), suspend
-(SIGTSTP and Ctrl+Z in an interactive shell, then fg)."""
+(SIGTSTP and Ctrl+Z in an interactive shell, then fg), utf8 (letters beyond ASCII
+typed in UTF-8 land in the request as code page 437's bytes)."""
 import argparse, os, re, shlex, shutil, subprocess, sys, time
 
 TIMEOUT = 240  # seconds for anything waited for; a loaded machine is slow
@@ -66,7 +67,7 @@ class Pane:
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('case', choices=['typical', 'typed', 'small', 'signal', 'suspend'])
+    ap.add_argument('case', choices=['typical', 'typed', 'small', 'signal', 'suspend', 'utf8'])
     for o in ('--apply', '--requester', '--apply-scripts', '--out'):
         ap.add_argument(o, required=True)
     a = ap.parse_args()
@@ -110,6 +111,21 @@ def main():
             expect(pane.exit_code() == 255, 'exit code %d after Ctrl+C' % pane.exit_code())
             expect(pane.shows('^C'), 'no ^C')
             expect(os.listdir(run_dir) == [], 'files: %s' % os.listdir(run_dir))
+            pane.expect_normal_mode()
+        elif a.case == 'utf8':
+            pane = Pane(out, '%s --terminal --dir %s' % (q(a.requester), q(run_dir)))
+            pane.wait_for('the form', lambda: pane.shows('handle:') and pane.cursor_shown())
+            # The euro has no code page 437 form: it is left out.
+            pane.tmux('send-keys', '-l', 'Zo\u00eb M\u00fcller\u20ac \u2591')
+            pane.wait_for('the name typed', lambda: pane.shows('[Zo\u00eb M\u00fcller \u2591'))
+            for _ in range(25):  # every field; Enter past the last asks
+                pane.tmux('send-keys', 'Enter')
+            pane.wait_for('the question', lambda: pane.shows('everything perfect?'))
+            pane.tmux('send-keys', 'y')
+            expect(pane.exit_code() == 0, 'exit code %d' % pane.exit_code())
+            lines = open(os.path.join(run_dir, 'YOURNAME.REQ'), 'rb').read().split(b'\r\n')
+            expect(any(line.endswith(b'Zo\x89 M\x81ller \xb0') for line in lines),
+                   'the name is not in YOURNAME.REQ: %r' % [l for l in lines if b'Zo' in l])
             pane.expect_normal_mode()
         elif a.case == 'small':
             pane = Pane(out, '%s --terminal --dir %s' % (q(a.apply), q(run_dir)), columns=79, rows=30)

@@ -9,6 +9,12 @@ keys: Alt+Enter makes the window fill the screen and back; Ctrl+F5 writes a PNG
       equal to the headless runner's shot of the same frame, and neither Enter
       nor F5 reached the program (its cursor is still in the first field);
       Ctrl+F6 twice writes a WAV that is not silent.
+text: on a German layout (setxkbmap de) the keys type their own letters: "Zoe
+      Muller" with its diaeresis and umlaut typed by xdotool lands in
+      YOURNAME.REQ as code page 437's bytes (Z, o, 89h; M, 81h, ...), where the
+      keys' US positions would have made "Yo" and "M[ller".
+paste: Ctrl+V and Shift+Insert type the clipboard (its line break left out,
+      the V not reaching the program) into two fields of the request.
 """
 import argparse
 import array
@@ -177,16 +183,88 @@ def check_keys(host, failures):
             failures.append("Ctrl+F6's WAV: %d samples, peak %d" % (wav.getnframes(), loud))
 
 
+NAME = "Zo\u00EB M\u00FCller"          # what the person types
+NAME_BYTES = b"Zo\x89 M\x81ller"        # as code page 437 stores it
+FIELDS = 25                             # the request's fields: Enter past the last asks
+
+
+def request_by_hand(host, work, fill):
+    """The requester in its window on a German layout: fill(w) types into the form,
+    then Enter through every field and "y" to the question; YOURNAME.REQ's lines."""
+    keys = os.path.join(work, "form.keys")
+    with open(keys, "w") as f:
+        f.write("wait 100000\n")
+    w = Window(host, "requester", keys, work)
+    try:
+        w.x("setxkbmap", "de")
+        time.sleep(8)  # the melt and the fade in of the form, in real time
+        fill(w)
+        for _ in range(FIELDS):
+            w.key("Return")
+            time.sleep(0.15)
+        time.sleep(1.5)  # the panel slides in
+        w.key("y")
+        w.poll("the end in the title", lambda: "ended" in w.title(), seconds=60)
+    finally:
+        w.close()
+    path = os.path.join(work, "YOURNAME.REQ")
+    if not os.path.exists(path):
+        raise harness.Failure("no YOURNAME.REQ written; the folder holds %s" % os.listdir(work))
+    with open(path, "rb") as f:
+        return f.read().split(b"\r\n")
+
+
+def check_text(host, failures):
+    def fill(w):
+        w.x("xdotool", "windowactivate", "--sync", w.id, "type", "--delay", "120", NAME)
+        time.sleep(1)
+
+    with tempfile.TemporaryDirectory() as work:
+        lines = request_by_hand(host, work, fill)
+    if not any(line.endswith(b" " + NAME_BYTES) or line.endswith(b":" + NAME_BYTES) for line in lines):
+        failures.append("no line ends with %r: %r" % (NAME_BYTES, [l for l in lines if b"Zo" in l or b"Yo" in l]))
+
+
+def check_paste(host, failures):
+    def clipboard(w, text):
+        # xclip owns the clipboard on the window's X server until the next owner.
+        p = subprocess.Popen(["xclip", "-selection", "clipboard", "-i"], env=w.env, stdin=subprocess.PIPE)
+        p.communicate(text.encode("utf-8"))
+        time.sleep(0.3)
+
+    def fill(w):
+        clipboard(w, NAME + "\n")
+        w.key("ctrl+v")
+        time.sleep(1.5)
+        w.key("Return")
+        time.sleep(0.3)
+        clipboard(w, "the frozen tundra\r\n")
+        w.key("shift+Insert")
+        time.sleep(1.5)
+        w.key("Return")
+        time.sleep(0.3)
+
+    with tempfile.TemporaryDirectory() as work:
+        lines = request_by_hand(host, work, fill)
+    at = [i for i, line in enumerate(lines) if line.endswith(NAME_BYTES)]
+    if not at:
+        failures.append("the pasted %r is in no line: %r" % (NAME_BYTES, lines[:12]))
+    elif not lines[at[0] + 1].endswith(b"the frozen tundra"):
+        failures.append("the second paste is not in the next field: %r" % lines[at[0]:at[0] + 3])
+    if any(b"\x16" in line for line in lines):
+        failures.append("Ctrl+V reached the program (byte 16h in the file)")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=("end", "keys"))
+    parser.add_argument("case", choices=("end", "keys", "text", "paste"))
     parser.add_argument("--host", required=True)
     parser.add_argument("--out")
     args = parser.parse_args()
     args.host = os.path.abspath(args.host)
     failures = []
     try:
-        (check_end if args.case == "end" else check_keys)(args.host, failures)
+        {"end": check_end, "keys": check_keys, "text": check_text, "paste": check_paste}[args.case](args.host, failures)
     except harness.Failure as e:
         failures.append(str(e))
     return harness.report(failures)
