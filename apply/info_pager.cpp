@@ -13,9 +13,14 @@ uint16_t StepCounter;
 namespace {
 const uint8_t Forward = 0;
 const uint8_t Backward = 1;
-const uint16_t FirstTopLine = 1;
-const uint16_t LastTopLine = 34;
 const uint16_t PageRows = 24;
+const uint16_t FirstTopLine = 1;
+// At the last top line the window's bottom row is the page's last row.
+const uint16_t LastTopLine = layout::apply::InfoPageRows - PageRows;
+// PgDn takes a whole page only while it ends three rows short of the end or more
+// (from 7 on our 58 rows); PgUp only while it ends below the first row (from 26).
+const int16_t PageDownWhole = int16_t(LastTopLine - PageRows - 3);
+const uint16_t PageUpWhole = FirstTopLine + PageRows + 1;
 const uint16_t StepsPerRow = 15;
 const uint16_t CellsPerRow = 80;
 const uint16_t PanelScanLines = 16;
@@ -89,12 +94,12 @@ void LineUp() {
 }
 
 void PageDown() {
-    if (TopLine <= 7) RowsForwardUntil(uint16_t(TopLine + PageRows));
+    if (int16_t(TopLine) <= PageDownWhole) RowsForwardUntil(uint16_t(TopLine + PageRows));
     else RowsForwardUntil(LastTopLine);
 }
 
 void PageUp() {
-    if (TopLine >= 26) RowsBackwardUntil(uint16_t(TopLine - PageRows));
+    if (TopLine >= PageUpWhole) RowsBackwardUntil(uint16_t(TopLine - PageRows));
     else RowsBackwardUntil(FirstTopLine);
 }
 

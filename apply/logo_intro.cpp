@@ -14,7 +14,7 @@ bool PaceWait;
 bool PaceToggle;
 
 const char LogoWord[] = GROUP_WORD;
-const uint16_t LogoLetterX[11] = {0, 30, 60, 90, 120, 150, 180, 210, 235, 260, 290};
+const uint16_t LogoLetterX[LogoWordLength] = {LOGO_LETTER_X};
 
 namespace {
 const uint16_t ScreenWidth = 320;
@@ -164,12 +164,12 @@ void LogoIntro() {
     SetLogoPalette();
     SavePalette();
     for (uint16_t i = 0; i < 256; i++) SetDacEntry(uint8_t(i), 63, 63, 63);
-    for (uint8_t k = 0; k < 11; k++) DrawLogoGlyph(LogoWord[k], LogoLetterX[k], 63);
+    for (uint8_t k = 0; k < LogoWordLength; k++) DrawLogoGlyph(LogoWord[k], LogoLetterX[k], 63);
     BlurScreen();
     BlurScreen();
     FadeDownToSaved();
     bool escaped = false;
-    for (uint8_t k = 0; k < 11 && !escaped; k++) escaped = AnimateLogoLetter(LogoWord[k], LogoLetterX[k]);
+    for (uint8_t k = 0; k < LogoWordLength && !escaped; k++) escaped = AnimateLogoLetter(LogoWord[k], LogoLetterX[k]);
     if (!escaped) RunLogoTextPhase();
     FadeToBlack();
     SetVideoMode(3);

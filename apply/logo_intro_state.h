@@ -1,13 +1,16 @@
 // The intro's steps and state, visible to its tests.
 #pragma once
 #include <stdint.h>
+#include "group_facts.h"  // generated from the group folder: the word's length
 #include "platform/pc.h"
 
 extern pc::FarPtr FontPointer;
 extern bool PaceWait;
 extern bool PaceToggle;
+// The group's word and where each of its letters stands (glyphs/widths.txt).
+const uint8_t LogoWordLength = LOGO_WORD_LENGTH;
 extern const char LogoWord[];
-extern const uint16_t LogoLetterX[11];
+extern const uint16_t LogoLetterX[LogoWordLength];
 
 void GetRomFont(uint8_t selector);
 void SetLogoPalette();

@@ -18,6 +18,9 @@ endif()
 
 if(SOLVERNAXIS_DOS OR SOLVERNAXIS_WEB)
   set(GENERATED_DIR "${HOST_BUILD_DIR}/generated")
+  # The headers are there before this build starts, so every unit may see them
+  # (the probes and the benchmark's objects among them).
+  include_directories(${GENERATED_DIR})
   # The web pages' titles: the group's name, as the host build's groupc wrote it.
   if(SOLVERNAXIS_WEB)
     include(${GENERATED_DIR}/group.cmake)

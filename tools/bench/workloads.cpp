@@ -157,7 +157,7 @@ void PrepareLogo(uint16_t) {
 }
 
 void LogoGlyph(uint16_t i) {
-    uint8_t k = uint8_t(i % 11);
+    uint8_t k = uint8_t(i % LogoWordLength);
     DrawLogoGlyph(LogoWord[k], LogoLetterX[k], 63);
 }
 

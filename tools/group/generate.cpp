@@ -106,12 +106,67 @@ std::string HtmlEscaped(const std::string& text) {
     return out;
 }
 
+// GROUP_DIR/RELATIVE when the group has its own, else ASSETS_DIR/RELATIVE.
+std::string GroupFirst(const Sources& sources, const std::string& relative) {
+    std::string own = sources.groupDir + "/" + relative;
+    return std::filesystem::exists(own) ? own : sources.assetsDir + "/" + relative;
+}
+
+// The row count a screen's source gives in its header line "screen NAME ROWS",
+// which must lie within low..high: the programs rely on those bounds.
+bool ScreenRows(const Sources& sources, const std::string& name, int low, int high, int& rows, std::string& error) {
+    std::string path = GroupFirst(sources, "screens/" + name + ".screen"), text;
+    if (!ReadText(path, text, error)) return false;
+    std::istringstream in(text);
+    std::string word, named;
+    if (!(in >> word >> named >> rows) || word != "screen" || named != name)
+        return error = path + ": the first line must read \"screen " + name + " ROWS\"", false;
+    if (rows < low || rows > high)
+        return error = path + ": " + std::to_string(rows) + " rows; " + name + " takes " + std::to_string(low) + " to " +
+                       std::to_string(high),
+               false;
+    return true;
+}
+
+// Where the intro puts each letter of the word: each moves on by the width of
+// the one before it (glyphs/widths.txt, 30 unless it says otherwise). The last
+// letter's 30-pixel cell must end on the 320-pixel screen.
+bool LetterPositions(const Sources& sources, const std::string& word, std::vector<int>& x, std::string& error) {
+    std::string path = GroupFirst(sources, "glyphs/widths.txt"), text;
+    int widths[26];
+    for (int& w : widths) w = 30;
+    if (std::filesystem::exists(path)) {
+        if (!ReadText(path, text, error)) return false;
+        std::istringstream in(text);
+        std::string line;
+        for (int n = 1; std::getline(in, line); ++n) {
+            line = line.substr(0, line.find('#'));
+            std::istringstream words(line);
+            std::string letter, more;
+            int width;
+            if (!(words >> letter)) continue;
+            if (letter.size() != 1 || letter[0] < 'A' || letter[0] > 'Z' || !(words >> width) || (words >> more) ||
+                width < 1 || width > 30)
+                return error = path + " line " + std::to_string(n) + ": expected a capital and its width, 1..30", false;
+            widths[letter[0] - 'A'] = width;
+        }
+    }
+    x.clear();
+    int at = 0;
+    for (char c : word) {
+        x.push_back(at);
+        at += widths[toupper(uint8_t(c)) - 'A'];
+    }
+    if (x.back() + 30 > 320)
+        return error = "the word \"" + word + "\" is " + std::to_string(x.back() + 30) +
+                       " pixels wide with its last letter's cell, the intro's screen 320 (" + path + ")",
+               false;
+    return true;
+}
+
 }  // namespace
 
-std::string TemplatePath(const Sources& sources, const std::string& name) {
-    std::string own = sources.groupDir + "/texts/" + name;
-    return std::filesystem::exists(own) ? own : sources.assetsDir + "/texts/" + name;
-}
+std::string TemplatePath(const Sources& sources, const std::string& name) { return GroupFirst(sources, "texts/" + name); }
 
 bool ToCp437(const std::string& utf8, std::string& bytes, std::string& error) {
     bool ok;
@@ -149,6 +204,17 @@ bool Generate(const Sources& sources, Outputs& out, std::string& error) {
     if (!ToCp437(g.name, name, error)) return error = "group.toml: name: " + error, false;
     word = g.word;  // letters only, checked by the loader
 
+    int infoRows, sentRows;
+    std::vector<int> letterX;
+    // The pager needs a page of 24 rows under its help line and a row to move by;
+    // the page lies in the 32 KB of text memory. The sent screen keeps its logo,
+    // its instruction and a blank row above the boards, and the cursor below it.
+    if (!ScreenRows(sources, "InfoPage", 26, 204, infoRows, error) ||
+        !ScreenRows(sources, "SentScreen", 10, 24, sentRows, error) || !LetterPositions(sources, word, letterX, error))
+        return false;
+    std::string positions;
+    for (int x : letterX) positions += (positions.empty() ? "" : ", ") + std::to_string(x);
+
     std::vector<std::string> messages;
     if (!StampTemplate(sources, g, "StartupMessages.txt", messages, error)) return false;
     if (messages.size() != 4)
@@ -167,6 +233,12 @@ bool Generate(const Sources& sources, Outputs& out, std::string& error) {
         "#define GROUP_NAME " + CLiteral(name) + "\n"
         "#define GROUP_WORD " + CLiteral(word) + "\n"
         "#define GROUP_BOARD_COUNT " + std::to_string(g.boards.size()) + "\n\n"
+        "// The logo intro: the word's length and where each letter stands.\n"
+        "#define LOGO_WORD_LENGTH " + std::to_string(word.size()) + "\n"
+        "#define LOGO_LETTER_X " + positions + "\n\n"
+        "// The rows of the two screens the group makes as long as it needs.\n"
+        "#define INFO_PAGE_ROWS " + std::to_string(infoRows) + "\n"
+        "#define SENT_SCREEN_ROWS " + std::to_string(sentRows) + "\n\n"
         "// The logo intro's colours at full strength: red, green, blue (0..63).\n"
         "#define GROUP_INTRO_LETTERS " + colour(g.introLetters) + "\n"
         "#define GROUP_INTRO_TEXT " + colour(g.introText) + "\n"

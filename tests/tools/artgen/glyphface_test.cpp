@@ -47,6 +47,7 @@ TEST(GlyphFace, NoTwoLettersAlike) {
 TEST(OurGlyphs, AreTheFacesLetters) {
     int seen = 0;
     for (const auto& entry : std::filesystem::directory_iterator(SOURCE_DIR "/assets/glyphs")) {
+        if (entry.path().extension() != ".glyph") continue;  // widths.txt beside them
         char letter = entry.path().stem().string()[0];
         SCOPED_TRACE(entry.path().string());
         std::string source;

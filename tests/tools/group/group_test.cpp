@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <cstring>
 #include "tools/group/generate.h"
 #include "tools/group/group_file.h"
 #include "tools/group/stamp.h"
@@ -219,6 +220,76 @@ TEST(Groupc, WritesEveryByteOfANameInCodePage437) {
     ASSERT_TRUE(Generate(folder, out, error)) << error;
     // Ñ is A5h, ü 81h in code page 437; a quote and a question mark never stand bare.
     EXPECT_NE(out.header.find("#define GROUP_NAME \"\\245\\201x\\042s\""), std::string::npos) << out.header;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Groupc, TakesTheRowsOfTheGroupsOwnInfoPageAndSentScreen) {
+    Folder folder;
+    fs::create_directories(folder.dir / "screens");
+    folder.Write("screens/InfoPage.screen", "screen InfoPage 70\n");
+    group::Outputs out;
+    std::string error;
+    ASSERT_TRUE(Generate(folder, out, error)) << error;
+    EXPECT_NE(out.header.find("#define INFO_PAGE_ROWS 70\n"), std::string::npos);
+    // Ours where the group brings none.
+    EXPECT_NE(out.header.find("#define SENT_SCREEN_ROWS 13\n"), std::string::npos);
+}
+
+TEST(Groupc, RefusesScreenRowsTheProgramsCannotShow) {
+    for (auto [file, text] : {std::pair{"InfoPage", "screen InfoPage 25\n"}, std::pair{"InfoPage", "screen InfoPage 205\n"},
+                              std::pair{"SentScreen", "screen SentScreen 9\n"}, std::pair{"SentScreen", "screen SentScreen 25\n"},
+                              std::pair{"SentScreen", "screen InfoPage 14\n"}}) {
+        Folder folder;
+        fs::create_directories(folder.dir / "screens");
+        folder.Write(std::string("screens/") + file + ".screen", text);
+        group::Outputs out;
+        std::string error;
+        EXPECT_FALSE(Generate(folder, out, error)) << text;
+        EXPECT_NE(error.find(std::string(file) + ".screen"), std::string::npos) << error;
+    }
+}
+
+TEST(Groupc, PlacesTheLettersByTheGlyphsWidths) {
+    struct Case {
+        const char* word;
+        const char* widths;  // nullptr: ours
+        const char* positions;
+    };
+    for (const Case& c : {Case{"Max", nullptr, "0, 30, 55"}, Case{"MAXXA", "X 20\nA 10 # narrow\n", "0, 30, 40, 60, 80"},
+                          Case{"Q", "", "0"}}) {
+        Folder folder(Edits{{"word = \"Solvernaxis\"", std::string("word = \"") + c.word + "\""},
+                            {"apply = \"A\"", std::string("apply = \"") + char(toupper(c.word[0])) + "\""},
+                            {"requester = \"R\"", std::string("requester = \"") + char(toupper(c.word[0])) + "\""}});
+        if (c.widths) {
+            fs::create_directories(folder.dir / "glyphs");
+            folder.Write("glyphs/widths.txt", c.widths);
+        }
+        group::Outputs out;
+        std::string error;
+        ASSERT_TRUE(Generate(folder, out, error)) << c.word << ": " << error;
+        EXPECT_NE(out.header.find(std::string("#define LOGO_LETTER_X ") + c.positions + "\n"), std::string::npos)
+            << c.word << ": " << out.header;
+        EXPECT_NE(out.header.find("#define LOGO_WORD_LENGTH " + std::to_string(strlen(c.word)) + "\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(Groupc, RefusesAWordWiderThanTheIntrosScreen) {
+    // Eleven letters of 30 pixels end at 330.
+    Folder wide(Edits{{"word = \"Solvernaxis\"", "word = \"Solvernaxes\""}}), widths;
+    fs::create_directories(wide.dir / "glyphs");
+    wide.Write("glyphs/widths.txt", "# every letter whole\n");
+    fs::create_directories(widths.dir / "glyphs");
+    widths.Write("glyphs/widths.txt", "A 31\n");
+    group::Outputs out;
+    std::string error;
+    EXPECT_FALSE(Generate(wide, out, error));
+    EXPECT_NE(error.find("330 pixels wide"), std::string::npos) << error;
+    EXPECT_FALSE(Generate(widths, out, error));
+    EXPECT_NE(error.find("widths.txt line 1"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tools/assetc/core/preview.h"
 #include "tools/assetc/core/vga_font.h"
 #include "assets/layout.h"
+#include "group_facts.h"  // generated from the group folder: where the letters stand
 
 namespace assetc {
 
@@ -56,10 +57,10 @@ static int Build(const std::string& assetsDir, const std::vector<std::string>& a
 
 // The logo intro's letters as it places them, white on black, twice the size.
 static bool PreviewGlyphs(const Assets& assets, const std::string& path, std::string& error) {
-    const int x0[11] = {0, 30, 60, 90, 120, 150, 180, 210, 235, 260, 290};
+    const int x0[] = {LOGO_LETTER_X};
     const int width = 640, height = 80;
     std::vector<uint8_t> rgb(size_t(width) * height * 3, 0);
-    for (int k = 0; k < 11; ++k) {
+    for (int k = 0; k < LOGO_WORD_LENGTH; ++k) {
         const Glyph& g = assets.glyphs.at(LogoLetter(k));
         for (int y = 0; y < GlyphSize; ++y)
             for (int x = 0; x < GlyphSize; ++x) {
