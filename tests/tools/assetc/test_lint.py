@@ -79,6 +79,11 @@ BROKEN = (
      "InfoPage row 30 column 40: blink bit set"),
     ("the menu's separator in light grey", "TitleScreen", lambda s: s.put(25, 27, attr=0x07), "title-menu",
      "TitleScreen row 25 column 27: expected menu separator B3h in 08h"),
+    ("a letter of the menu's text redrawn", "TitleScreen", lambda s: s.put(25, 10, char="x"), "title-menu",
+     "TitleScreen row 25 columns 2-26: expected the menu text "),
+    ("the menu's text in white", "TitleScreen", lambda s: s.put(25, 60, attr=0x0F), "title-menu",
+     'TitleScreen row 25 columns 55-79: expected the menu text " QUiT SOLVERNAXiS APPLY! " in 07h, found it in other '
+     'colours'),
     ("a blue glow behind the lower word", "TitleScreen", lambda s: s.put(20, 69, attr=0x17), "title-bars",
      "TitleScreen row 20 column 69: level bar 9 needs a black background"),
     ("a star on the first row", "TitleScreen", lambda s: s.put(1, 40, char="*"), "title-blank-rows",

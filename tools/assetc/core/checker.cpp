@@ -36,6 +36,25 @@ struct Checker {
     void ExpectText(const Image& image, int row, int column, const char* text, uint8_t attr, const std::string& what) {
         for (int i = 0; text[i]; ++i) Expect(image, row, column + i, uint8_t(text[i]), attr, what);
     }
+    // A text the programs write over the art, checked whole: one message for the
+    // run of cells, with what the art holds there.
+    void ExpectTextRun(const Image& image, int row, int column, const char* text, uint8_t attr, const std::string& what) {
+        int length = int(strlen(text));
+        bool chars = true, colours = true;
+        std::string found;
+        for (int i = 0; i < length; ++i) {
+            uint8_t ch = image.Char(row, column + i);
+            chars &= ch == uint8_t(text[i]);
+            colours &= image.Attr(row, column + i) == attr;
+            found += ch >= 0x20 && ch < 0x7F ? char(ch) : '?';
+        }
+        if (chars && colours) return;
+        char colour[8];
+        snprintf(colour, sizeof colour, "%02Xh", attr);
+        messages.push_back(image.name + " row " + std::to_string(row) + " columns " + std::to_string(column) + "-" +
+                           std::to_string(column + length - 1) + ": expected " + what + " \"" + text + "\" in " +
+                           colour + ", found " + (chars ? "it in other colours" : "\"" + found + "\""));
+    }
     void ExpectBlank(const Image& image, int row, int column, const std::string& what) {
         if (!IsBlankCell(image.Char(row, column), image.Attr(row, column)))
             Report(image, row, column, "expected a blank cell (" + what + ")");
@@ -103,7 +122,7 @@ void TitleMenu(Checker& k, const Context& x) {
     const Image& t = Screen(x.assets, "TitleScreen");
     for (const MenuEntry& e : MenuEntries) {
         k.Expect(t, MenuRow, e.column - 1, 0xB3, 0x08, "menu separator");
-        k.ExpectText(t, MenuRow, e.column, e.text, 0x07, "menu text");
+        k.ExpectTextRun(t, MenuRow, e.column, e.text, 0x07, "the menu text");
     }
     k.Expect(t, MenuRow, Columns, 0xB3, 0x08, "menu separator");
 }
