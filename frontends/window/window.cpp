@@ -7,6 +7,7 @@
 #include "frontends/common/outputs.h"
 #include "frontends/common/signals.h"
 #include "frontends/common/typing.h"
+#include "frontends/window/caption.h"
 #include "frontends/window/captures.h"
 #include "frontends/window/full_screen.h"
 #include "frontends/window/keymap.h"
@@ -41,6 +42,7 @@ struct Window {
     const char* command = "";  // argv[0], for messages
     std::string dosDir;        // where the program's files go
     std::set<SDL_Scancode> held;  // keys down on the PC by position, to let go of at their release
+    std::string caption;       // the line under the picture; none while the program runs
 };
 
 // The window's own surface, drawn by us and put on screen row band by row
@@ -49,8 +51,12 @@ void Target(Window& w) {
     SDL_Surface* s = SDL_GetWindowSurface(w.window);
     if (!s || s->format->BytesPerPixel != 4) return;
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
-    w.scaler.SetTarget(static_cast<uint32_t*>(s->pixels), s->pitch / 4, FitFourByThree(s->w, s->h),
-                       s->format->Rshift, s->format->Gshift, s->format->Bshift);
+    uint32_t* pixels = static_cast<uint32_t*>(s->pixels);
+    const SDL_PixelFormat& f = *s->format;
+    // The line under the picture, where the window has room for it.
+    const int band = !w.caption.empty() && CaptionHeight(s->h) * 4 <= s->h ? CaptionHeight(s->h) : 0;
+    if (band) DrawCaption(pixels, s->pitch / 4, s->w, s->h - band, s->h, w.caption, f.Rshift, f.Gshift, f.Bshift);
+    w.scaler.SetTarget(pixels, s->pitch / 4, FitFourByThree(s->w, s->h - band), f.Rshift, f.Gshift, f.Bshift);
     w.shown.clear();
     w.targetStale = false;
     SDL_UpdateWindowSurface(w.window);
@@ -223,11 +229,16 @@ std::vector<std::string> FilesWritten(const Window& w) {
     return files;
 }
 
-void EndTitle(const Window& w, int code) {
+// The title and the line under the picture name them.
+void EndTitle(Window& w, int code) {
     std::string title = std::string(w.name) + " - the program ended (exit code " + std::to_string(code) + ")";
-    std::vector<std::string> files = FilesWritten(w);
-    for (size_t i = 0; i < files.size(); i++) title += (i == 0 ? " and wrote " : ", ") + files[i];
+    std::string wrote;
+    for (const std::string& f : FilesWritten(w)) wrote += (wrote.empty() ? "" : ", ") + f;
+    if (!wrote.empty()) title += " and wrote " + wrote;
     SDL_SetWindowTitle(w.window, (title + ": press a key or close the window").c_str());
+    std::string caption = wrote.empty() ? "" : "Written: " + wrote;
+    if (caption != w.caption) w.targetStale = true;
+    w.caption = caption;
 }
 
 // As a PC would: the final screen stays until a key or the window's closing;

@@ -165,6 +165,9 @@ struct Frame {
     std::vector<uint8_t> rgb;
 };
 void RenderFrame(Frame& out);
+// The VGA's 8x16 text font, code page 437: 16 bytes a character, bit 7 leftmost
+// (a frontend writes its own lines with it, in the PC's letters).
+const uint8_t* TextFont8x16();
 // What the next RenderFrame is made of, as bytes: the mode, the DAC, the registers
 // the picture takes and the mode's memory. Equal makings give the same picture,
 // so a frontend draws a frame only when they changed.

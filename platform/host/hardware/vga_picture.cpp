@@ -167,6 +167,8 @@ void RenderMode13(Frame& f) {
 }
 }  // namespace
 
+const uint8_t* TextFont8x16() { return VgaFont8x16; }
+
 void RenderFrame(Frame& out) {
     const uint8_t mode = ShownFrame().vga.mode;
     if (mode == 0x13) RenderMode13(out);

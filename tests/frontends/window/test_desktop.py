@@ -9,13 +9,14 @@ signals:    SIGINT and SIGTERM while the program runs, SIGHUP while its final
 fullscreen: Alt+Enter to full screen and back, with a window manager and on a
             bare X server: each time the window covers the screen or is back at
             its size, and the picture fits it (the headless runner's frame,
-            scaled to the window's 4:3 middle), never cropped.
+            scaled to the window's 4:3 middle), never cropped; --fullscreen
+            starts so, and Alt+Enter then gives the window its own size.
 folder:     the desktop entry's Exec line, HOME in a temporary folder: the
             application lands in the group's folder (SOLVERNAXiS) in
             $XDG_DOCUMENTS_DIR (from user-dirs.dirs; the folder made), else in
-            the home folder, and the
-            title at the end names its full path, a Ctrl+F5 there too; started
-            as a command, the program writes in the current directory.
+            the home folder; at the end the title and a line under the picture
+            name its full path, the title a Ctrl+F5's too; started as a
+            command, the program writes in the current directory.
 outputs:    --screen into a folder that is not there, and Ctrl+F5 once the
             current directory is gone: each named with its reason on stderr,
             exit status 1 after the end, the .FRM written all the same.
@@ -222,37 +223,51 @@ def check_fullscreen(host, failures):
         for manager in (True, False):
             where = "with a window manager" if manager else "on a bare X server"
             screen = Screen(manager)
-            w = Window(screen, [os.path.join(host, "requester"), "--keys", keys, "--dir", work], work)
             try:
-                time.sleep(8)  # the melt and the fade in of the form, in real time
-                windowed = w.geometry()
                 full = (0, 0) + screen.size()
-
-                def fits(what):
-                    png, width, height = w.picture()
-                    off = difference(rgb(png, four_by_three(width, height)), form)
-                    if off > 8:
-                        failures.append("%s, %s: the picture does not fit the %dx%d window (off by %.1f)" % (
-                            where, what, width, height, off))
-
-                fits("at first")
-                for step in ("full screen", "back", "full screen again", "back again"):
-                    want = full if step.startswith("full") else windowed
-                    for _ in range(3):  # a key typed while the X server is busy may be lost
-                        w.key("alt+Return")
-                        try:
-                            w.poll(step, lambda: w.geometry()[2:] == want[2:], seconds=10)
-                            break
-                        except harness.Failure:
-                            pass
-                    else:
-                        failures.append("%s, %s: the window is %r, not %r" % (where, step, w.geometry(), want))
-                        break
-                    time.sleep(1.5)
-                    fits(step)
+                toggles = [("full screen", full), ("back", None), ("full screen again", full), ("back again", None)]
+                check_toggles(host, keys, work, screen, form, [], toggles, where, failures)
+                # --fullscreen starts so, and Alt+Enter gives the window its size.
+                check_toggles(host, keys, work, screen, form, ["--fullscreen"],
+                              [("back from --fullscreen", (0, 0, 960, 720))], where, failures, start=full)
             finally:
-                w.close()
                 screen.stop()
+
+
+def check_toggles(host, keys, work, screen, form, options, toggles, where, failures, start=None):
+    """Alt+Enter for each step, the window's size then as the step says (None:
+    as at first), the picture fitting it at first and after each step."""
+    w = Window(screen, [os.path.join(host, "requester"), "--keys", keys, "--dir", work] + options, work)
+    try:
+        time.sleep(8)  # the melt and the fade in of the form, in real time
+        first = w.geometry()
+
+        def fits(what):
+            png, width, height = w.picture()
+            off = difference(rgb(png, four_by_three(width, height)), form)
+            if off > 8:
+                failures.append("%s, %s: the picture does not fit the %dx%d window (off by %.1f)" % (
+                    where, what, width, height, off))
+
+        if start and first[2:] != start[2:]:
+            failures.append("%s, %s: the window starts as %r, not %r" % (where, " ".join(options), first, start))
+        fits("at first")
+        for step, want in toggles:
+            want = want or first
+            for _ in range(3):  # a key typed while the X server is busy may be lost
+                w.key("alt+Return")
+                try:
+                    w.poll(step, lambda: w.geometry()[2:] == want[2:], seconds=10)
+                    break
+                except harness.Failure:
+                    pass
+            else:
+                failures.append("%s, %s: the window is %r, not %r" % (where, step, w.geometry(), want))
+                return
+            time.sleep(1.5)
+            fits(step)
+    finally:
+        w.close()
 
 
 def desktop_command(program, bin_dir):
@@ -262,6 +277,17 @@ def desktop_command(program, bin_dir):
     exec_line = exec_line.replace("{prefix}", GROUP["prefix"])
     words = [w for w in shlex.split(exec_line) if not w.startswith("%")]
     return [shutil.which(words[0], path=bin_dir)] + words[1:]
+
+
+def caption_span(w):
+    """How wide the line of light grey letters under the picture is (the PC's
+    8-pixel letters in a band of 24 rows at the window's size): None if none."""
+    png, width, height = w.picture()
+    band = subprocess.run(["convert", "png:-", "-crop", "%dx24+0+%d" % (width, height - 24), "+repage", "rgb:-"],
+                          input=png, capture_output=True, check=True).stdout
+    lit = [x for x in range(width) if any(band[(y * width + x) * 3:(y * width + x) * 3 + 3] == b"\xaa\xaa\xaa"
+                                           for y in range(24))]
+    return lit[-1] - lit[0] + 1 if lit else None
 
 
 def check_folder(host, failures):
@@ -307,6 +333,11 @@ def check_folder(host, failures):
                                                                                         os.listdir(elsewhere)))
                 if form not in w.title():
                     failures.append("%s: the title does not name %s: %r" % (what, form, w.title()))
+                caption = caption_span(w)
+                want = 8 * len("Written: " + form)
+                if not caption or not want - 8 <= caption <= want:
+                    failures.append("%s: the line under the picture is %s pixels wide, not about %d" % (
+                        what, caption, want))
                 if args is command:
                     shot = os.path.join(folder, installed + "_001.png")
                     w.key("ctrl+F5")
