@@ -15,7 +15,8 @@ usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
   again    run again starts with no file offered
   break    the first click on Ctrl-Break of a fresh requester ends it with 255,
            the button where it was when the sound came on
-  leave    leaving with answers not yet written asks first; once written it does not
+  leave    leaving with answers not yet written asks first, and the page stays if told;
+           the Ctrl-Break button keeps its place when the sound note goes
   preview  chromium --headless --screenshot --virtual-time-budget of apply.html
            shows the intro at rest (it waits for a key), as the runner's frame shows it
 """
