@@ -114,7 +114,9 @@ var PageKeys = (function () {
   Keys.prototype.key = function (e, down) {
     var module = this.module();
     if (!module) return;  // before and after a run, and while a key script plays
-    if (e.isComposing || e.keyCode === 229) return;  // an input method's: its text comes as input
+    // An input method's key, or a dead key (^ before o): the character comes later,
+    // composed, and the key itself is none.
+    if (e.isComposing || e.keyCode === 229 || e.key === "Dead") return;
     if (down && isPaste(e)) {
       // The browser pastes into the focused input element and the paste event
       // brings the text; the V or Insert never reaches the PC.
