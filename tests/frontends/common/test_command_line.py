@@ -14,15 +14,21 @@ dir:     --dir that is missing, a file or not writable, with every frontend:
 outputs: --screen, --wav and a script's shot and screen that cannot be written:
          each named with the reason, exit status 1, the program's own file as a
          run without them writes it.
+terminal_outputs: the same for --terminal's --screen, on a pseudo-terminal.
 signals: SIGINT, SIGTERM and SIGHUP end a headless run at once with 128 + the
          signal's number.
 """
 import argparse
+import fcntl
 import os
+import pty
+import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 import tomllib
 
@@ -195,6 +201,44 @@ def check_outputs(host, failures):
                     failures.append("%s differs when the outputs fail" % name)
 
 
+def run_on_terminal(args, seconds=60):
+    """Runs args on a pseudo-terminal of 80x25, reading what it draws; its status
+    and stderr."""
+    master, slave = pty.openpty()
+    fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    p = subprocess.Popen(args, stdin=slave, stdout=slave, stderr=subprocess.PIPE)
+    os.close(slave)
+    deadline = time.monotonic() + seconds
+    while p.poll() is None and time.monotonic() < deadline:
+        if select.select([master], [], [], 0.1)[0]:
+            try:
+                os.read(master, 65536)
+            except OSError:
+                break
+    try:
+        code = p.wait(max(deadline - time.monotonic(), 1))
+    except subprocess.TimeoutExpired:
+        p.kill()
+        code = p.wait()
+    err = p.stderr.read().decode(errors="replace")
+    os.close(master)
+    return code, err
+
+
+def check_terminal_outputs(host, failures):
+    """The terminal's --screen that cannot be written: named, exit status 1."""
+    with tempfile.TemporaryDirectory() as work:
+        keys = os.path.join(work, "break.keys")
+        with open(keys, "w") as f:
+            f.write("wait 420\nkey CtrlBreak\n")
+        missing = os.path.join(work, "nonexistent", "s.bin")
+        code, err = run_on_terminal([os.path.join(host, "requester"), "--terminal", "--keys", keys, "--dir", work,
+                                     "--screen", missing])
+        line = "cannot write %s: No such file or directory" % missing
+        if code != 1 or line not in err:
+            failures.append("--terminal --screen %s: status %s, stderr %r" % (missing, code, err))
+
+
 def check_signals(host, failures):
     with tempfile.TemporaryDirectory() as work:
         keys = os.path.join(work, "long.keys")
@@ -217,7 +261,7 @@ def check_signals(host, failures):
 
 
 CASES = {"help": check_help, "version": check_version, "usage": check_usage, "dir": check_dir,
-         "outputs": check_outputs, "signals": check_signals}
+         "outputs": check_outputs, "terminal_outputs": check_terminal_outputs, "signals": check_signals}
 
 
 def main():

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
+#include <signal.h>
 #include <stdlib.h>
 #include <string>
 #include <vector>
@@ -67,6 +68,28 @@ TEST(Headless, StillRunningAfterTheFrameLimitIs124) {
     EXPECT_EQ(host::RetraceCount(), 50u);
     EXPECT_EQ(run.File("f.png").substr(1, 3), "PNG");
     EXPECT_EQ(run.File("screen.bin").size(), 4000u);
+}
+
+// Writes one file whole, starts another and is stopped by SIGTERM half way
+// through it, as a user's kill would stop it.
+void SignalledProgram() {
+    uint16_t h, n;
+    pc::DosCreate("WHOLE.TXT", h);
+    pc::DosWrite(h, "done", 4, n);
+    pc::DosClose(h);
+    pc::DosCreate("HALF.TXT", h);
+    pc::DosWrite(h, "half", 4, n);
+    raise(SIGTERM);
+    for (;;) WaitRetrace();
+}
+
+TEST(Headless, ASignalEndsTheRunAtTheNextFrameAndRemovesTheFileLeftOpen) {
+    HeadlessRun run;
+    EXPECT_EQ(run("wait 1000\n", SignalledProgram, {"--dir", run.dir, "--max-frames", "0"}), 128 + SIGTERM);
+    EXPECT_LE(host::RetraceCount(), 1u);
+    EXPECT_EQ(run.File("WHOLE.TXT"), "done");
+    EXPECT_NE(access((run.dir + "/HALF.TXT").c_str(), F_OK), 0) << "the half-written file stayed";
+    EXPECT_EQ(run.File("screen.bin").size(), 4000u);  // what was asked for is written all the same
 }
 
 // A key repeated ten million times starts at once and ends with the frame limit;
