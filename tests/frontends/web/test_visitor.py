@@ -4,7 +4,8 @@ DevTools protocol (devtools.py), against the headless runner.
 usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
   phone    a 390x844 phone with touch: the whole application tapped on the
            on-screen keys, its text put in by the system keyboard (the input
-           element); the file downloaded by a tap is the runner's, byte for byte
+           element), a euro left out and said so; the file downloaded by a tap is
+           the runner's, byte for byte
   layout   a German keyboard types its own letters by value (Z on the key of US
            Y, o-umlaut on the key of US ;): the .FRM holds byte 94h, is the
            runner's, and is offered and downloaded as ZoRK_THE.FRM with its o-umlaut
@@ -208,7 +209,18 @@ def check_phone(args):
         v.b.tap("#picture")  # the tap that raises the system keyboard
         if v.b.eval("document.activeElement.id") != "typing":
             fail("a tap on the picture left the focus on %r" % v.b.eval("document.activeElement.id"))
-        play(v, steps, v.system_keyboard, v.tap_key, lambda name, n: v.tap_key(name, hold=n))
+        typed = [0]
+
+        def system_keyboard(text):
+            # The first answer with a euro in it, which DOS has not: left out, and said so.
+            if not typed[0]:
+                text = text[:2] + "\u20ac" + text[2:]
+            typed[0] += 1
+            v.system_keyboard(text)
+            if typed[0] == 1 and "\u20ac" not in (v.b.eval("document.getElementById('typing-note').textContent") or ""):
+                fail("the page did not say the euro was not typed")
+
+        play(v, steps, system_keyboard, v.tap_key, lambda name, n: v.tap_key(name, hold=n))
         if v.b.eval("document.activeElement.id") != "typing":
             fail("the on-screen keys took the focus from the input element (the system keyboard went down)")
 
