@@ -48,8 +48,11 @@ class Caller:
                 fcntl.ioctl(0, termios.TIOCSCTTY, 0)
             self.proc = subprocess.Popen(argv, stdin=slave, stdout=slave, stderr=self.stderr, preexec_fn=controlling)
             os.close(slave)
-        elif sock == 'stdio':  # inetd, socat: the socket is standard input and output
+        elif sock in ('stdio', 'stdio-small'):  # inetd, socat: the socket is standard input and output
             ours, theirs = socket.socketpair()
+            if sock == 'stdio-small':  # a line that holds little: a caller who stops reading is felt at once
+                theirs.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1024)
+                ours.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
             self.fd = ours.fileno()
             self.sock = ours
             self.proc = subprocess.Popen(argv, stdin=theirs, stdout=theirs, stderr=self.stderr)
@@ -320,10 +323,9 @@ def main():
             open(keys, 'w').write('hold Esc 200\nwait 200\nkey Enter\n')
             started = time.time()
             caller = Caller([a.apply, '--door', os.path.join(out, 'DOOR.SYS'), '--keys', keys, '--dir', door_dir],
-                            os.path.join(out, name), sock='stdio')
-            caller.sock.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
-            for _ in range(40):  # the pager's first screens, then no more reading
-                caller.pump(0.1)
+                            os.path.join(out, name), sock='stdio-small')
+            caller.wait_for('the info pager', lambda: caller.screen.shows('top and bottom'))
+            # From here on the caller reads nothing.
             caller.sock.setblocking(False)
             hung_up = None
             while caller.proc.poll() is None and time.time() - started < 60:
