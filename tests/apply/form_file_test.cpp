@@ -12,6 +12,7 @@
 #include "apply/answers.h"
 #include "assets/role_fields.h"
 #include "platform/host/machine.h"
+#include "group_facts.h"
 #include "tests/apply/session.h"
 #include "tests/common/expected.h"
 
@@ -146,8 +147,10 @@ TEST(OurApplicationFile, AliasOnlyByteForByte) {
     expected::ExpectFile("apply/alias_only.frm", session::ReadFile(dir + "/X.FRM"));
 }
 
-// The layout of our own lines: lengths, the logo's characters, the board lines.
-TEST(OurApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
+// The layout of our template's lines as the group's facts fill them: DOS lines,
+// the mini-logo's characters, a line for every board of the group, the answer
+// table between.
+TEST(OurApplicationFile, DosLinesAroundTheAnswerTable) {
     ResetApplyState();
     SetText(GeneralAnswers.Alias, "x");
     std::string dir = Dir("layout");
@@ -164,31 +167,33 @@ TEST(OurApplicationFile, SixtyFiveDosLinesOfTheGivenLengths) {
         lines.push_back(file.substr(at, end - at));
         at = end + 2;
     }
-    ASSERT_EQ(lines.size(), 65u);
+    ASSERT_EQ(lines.size(), FormHeadLinesCount + session::AnswerLineCount + FormTailLinesCount);
     for (const std::string& l : lines) EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos);
     auto only = [](const std::string& s, const std::string& set) { return s.find_first_not_of(set) == std::string::npos; };
-    ASSERT_EQ(lines[0].size(), 78u);
+    ASSERT_GT(lines[0].size(), 42u);
     EXPECT_TRUE(only(lines[0].substr(0, 42), std::string("\xB2\xDB\xDF ")));
     EXPECT_EQ(lines[0].substr(34, 8), std::string(8, ' '));
     EXPECT_NE(lines[0].substr(42).find_first_not_of(' '), std::string::npos);
-    ASSERT_EQ(lines[1].size(), 78u);
+    ASSERT_GT(lines[1].size(), 48u);
     EXPECT_TRUE(only(lines[1].substr(0, 48), std::string("\xB2\xDB\xDC\xDE\xDF ")));
     EXPECT_EQ(lines[1].substr(34, 14), std::string(14, ' '));
-    for (int i = 6; i <= 9; i++) {
+    for (int i = 6; i < 6 + GROUP_BOARD_COUNT; i++) {
         const std::string& l = lines[i];
         ASSERT_EQ(l.size(), 36u) << i + 1;
         size_t colon = l.find(':');
         ASSERT_LT(colon, 12u);
         EXPECT_TRUE(only(l.substr(colon + 1, 11 - colon), " "));
-        EXPECT_EQ(l[12], '+');
         EXPECT_EQ(l.substr(30, 2), " [");
         EXPECT_EQ(l[35], ']');
     }
-    EXPECT_EQ(lines[64].size(), 37u);
+    EXPECT_EQ(lines[6 + GROUP_BOARD_COUNT], "");
+    EXPECT_NE(lines.back().find(GROUP_NAME), std::string::npos);
     EXPECT_EQ(lines[3], "Please zip this file with some of your work and upload it 2 one of our hq's,");
-    EXPECT_EQ(lines[12], "Alias: x");
-    EXPECT_EQ(lines[22], "Rate: /10");
-    EXPECT_EQ(lines[55], "0- Day Import");
+    std::vector<std::string> answers = session::AnswerLines(file);
+    ASSERT_EQ(answers.size(), session::AnswerLineCount);
+    EXPECT_EQ(answers[1], "Alias: x");
+    EXPECT_EQ(answers[11], "Rate: /10");
+    EXPECT_EQ(answers[44], "0- Day Import");
 }
 
 TEST(ApplicationFile, NoAliasNoFile) {

@@ -9,6 +9,7 @@
 #include "apply/logo_intro.h"
 #include "apply/logo_intro_state.h"
 #include "assets/layout.h"
+#include "group_facts.h"
 #include "display/toolkit.h"
 #include "frontends/common/key_names.h"
 #include "platform/host/machine.h"
@@ -126,10 +127,22 @@ TEST(LogoIntro, PacedFramesWaitBeforeFramesOneFourFiveEight) {
             if (glyph[j * 30 + i]) { ASSERT_EQ(Screen()[(85 + j) * 320 + 2 + i], 1); }
 }
 
+// The prompt's colour at full strength (the group file's), and the channel of
+// it that is strongest: the probe reads that one.
+const uint8_t PromptColour[3] = {GROUP_INTRO_PROMPT};
+int PromptChannel() {
+    int strongest = 0;
+    for (int c = 1; c < 3; c++)
+        if (PromptColour[c] > PromptColour[strongest]) strongest = c;
+    return strongest;
+}
+// Level 0..63 of the pulse as that channel shows it.
+uint8_t Shown(int level) { return uint8_t(level * PromptColour[PromptChannel()] / 63); }
+
 // A run of the whole intro, with a probe of DAC entry 101 at every retrace.
 struct IntroRun {
     uint64_t frames = 0;
-    std::vector<uint8_t> prompt;  // red of entry 101, frame by frame
+    std::vector<uint8_t> prompt;  // the prompt's channel of entry 101, frame by frame
 };
 
 IntroRun RunIntro(std::function<void()> keys) {
@@ -137,7 +150,7 @@ IntroRun RunIntro(std::function<void()> keys) {
     IntroRun run;
     keys();
     uint64_t start = host::RetraceCount();
-    host::OnRetrace([&] { run.prompt.push_back(host::Vga().dac[101][0]); });
+    host::OnRetrace([&] { run.prompt.push_back(host::Vga().dac[101][PromptChannel()]); });
     LogoIntro();
     host::OnRetrace(nullptr);
     run.frames = host::RetraceCount() - start;
@@ -169,19 +182,20 @@ TEST(LogoIntro, ThePulseHoldsItsTurnsForTwoFrames) {
         host::At(1101, [] { frontend::KeyUp("x"); });
     });
     // Find the first full rise 0..63 in the probe and check the turn values.
+    ASSERT_NE(Shown(63), Shown(62)) << "a prompt this dim shows no single step";
     auto& p = run.prompt;
     size_t top = 0;
     for (size_t i = 1; i + 1 < p.size(); i++)
-        if (p[i] == 63 && p[i - 1] == 62) { top = i; break; }
+        if (p[i] == Shown(63) && p[i - 1] == Shown(62)) { top = i; break; }
     ASSERT_NE(top, 0u);
-    EXPECT_EQ(p[top + 1], 63);
-    EXPECT_EQ(p[top + 2], 62);
+    EXPECT_EQ(p[top + 1], Shown(63));
+    EXPECT_EQ(p[top + 2], Shown(62));
     size_t bottom = top + 64;
     ASSERT_LT(bottom + 3, p.size());
-    EXPECT_EQ(p[bottom - 1], 1);
+    EXPECT_EQ(p[bottom - 1], Shown(1));
     EXPECT_EQ(p[bottom], 0);
     EXPECT_EQ(p[bottom + 1], 0);
-    EXPECT_EQ(p[bottom + 2], 1);
+    EXPECT_EQ(p[bottom + 2], Shown(1));
 }
 
 }  // namespace

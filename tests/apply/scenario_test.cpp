@@ -12,7 +12,8 @@
 
 namespace {
 
-using session::Lines;
+using session::AnswerLineCount;
+using session::AnswerLines;
 
 using session::ChangeFrames;
 using session::Screen;
@@ -127,12 +128,12 @@ TEST(Application, TypicalSessionWritesTheFileAndNamesIt) {
     EXPECT_EQ(host::Vga().cursorRow, 16);  // DOS goes on at (1, 17)
     EXPECT_EQ(host::Vga().dac[2][1], 42);  // colour 2 back to green
 
-    std::vector<std::string> lines = Lines(s.File("THE_TEST.FRM"));
-    ASSERT_EQ(lines.size(), 65u);
-    EXPECT_EQ(lines[12], "Alias: the tester");
-    EXPECT_EQ(lines[13], "Real Name: jo tester");
-    EXPECT_EQ(lines[14], "Age: 19");
-    EXPECT_EQ(lines[15], "Voice number: ");
+    std::vector<std::string> lines = AnswerLines(s.File("THE_TEST.FRM"));
+    ASSERT_EQ(lines.size(), AnswerLineCount);
+    EXPECT_EQ(lines[1], "Alias: the tester");
+    EXPECT_EQ(lines[2], "Real Name: jo tester");
+    EXPECT_EQ(lines[3], "Age: 19");
+    EXPECT_EQ(lines[4], "Voice number: ");
 }
 
 // ---- one run after another -------------------------------------------------------
@@ -168,14 +169,14 @@ TEST(Application, ARunAfterAnotherStartsFromScratch) {
     dirty.Key("Esc").Wait(ChangeFrames).Key("Down", 2).Key("Esc").Wait(ChangeFrames).Key("Left");
     dirty.Key("Esc").Wait(ChangeFrames);
     EXPECT_EQ(dirty.Run(), 0);
-    ASSERT_EQ(Lines(dirty.File("LEFT.FRM")).size(), 65u);
+    ASSERT_EQ(AnswerLines(dirty.File("LEFT.FRM")).size(), AnswerLineCount);
     ShortRun after = RunShortApplication("short-after");
 
     EXPECT_EQ(after.menu->bytes, before.menu->bytes);
     EXPECT_EQ(after.form->bytes, before.form->bytes) << "the form shows only its placeholders again";
     EXPECT_EQ(after.farewell.bytes, before.farewell.bytes);
     EXPECT_EQ(after.file, before.file);
-    EXPECT_EQ(Lines(after.file)[13], "Real Name: ");
+    EXPECT_EQ(AnswerLines(after.file)[2], "Real Name: ");
 }
 
 // ---- every form to its end -------------------------------------------------------
@@ -212,34 +213,35 @@ TEST(Application, EveryFormFilledThroughEnterToItsEnd) {
             EXPECT_EQ(opened[role - 1]->Attr(15, 8), 0x07);
         }
     }
-    std::vector<std::string> lines = Lines(s.File("ACE.FRM"));
-    ASSERT_EQ(lines.size(), 65u);
-    EXPECT_EQ(lines[12], "Alias: ace");
-    EXPECT_EQ(lines[13], "Real Name: " + Value(Artist, 2));
-    EXPECT_EQ(lines[18], "Months in Scene: " + Value(Artist, 7));
-    // Each role section, in the file's order, with the field that feeds each line.
+    std::vector<std::string> lines = AnswerLines(s.File("ACE.FRM"));
+    ASSERT_EQ(lines.size(), AnswerLineCount);
+    EXPECT_EQ(lines[1], "Alias: ace");
+    EXPECT_EQ(lines[2], "Real Name: " + Value(Artist, 2));
+    EXPECT_EQ(lines[7], "Months in Scene: " + Value(Artist, 7));
+    // Each role section, in the file's order, with the field that feeds each line
+    // of the answer table (counted from its first line, 1).
     struct LineOf {
         int line, role, field;
         const char *label, *tail;
     };
     const LineOf expected[] = {
-        {22, Artist, 8, "Ans/Asc/Vga: ", ""},     {23, Artist, 9, "Rate: ", "/10"},
-        {24, Artist, 10, "Style: ", ""},          {25, Artist, 11, "Impress us: ", ""},
-        {26, Artist, 12, "", ""},                 {27, Artist, 13, "", ""},
-        {30, Coder, 8, "Exe/ppe/ra/mag: ", ""},   {31, Coder, 9, "Rate: ", "/10"},
-        {32, Coder, 10, "Language: ", ""},        {35, Coder, 13, "", ""},
-        {38, Composer, 8, "XM/IT/S3M/HSC: ", ""}, {39, Composer, 9, "Rate: ", "/10"},
-        {40, Composer, 10, "Style: ", ""},        {43, Composer, 13, "", ""},
-        {46, Courier, 8, "Trades: ", ""},         {47, Courier, 9, "Rate: ", "/10"},
-        {48, Courier, 10, "Favorite BBS: ", ""},  {51, Courier, 13, "", ""},
-        {54, HqDistro, 8, "BBS Name: ", ""},      {55, HqDistro, 9, "BBS Number: ", ""},
-        {56, HqDistro, 16, "0-", " Day Import"},  {57, HqDistro, 17, "Rate: ", "/10"},
-        {58, HqDistro, 10, "Online Times: ", ""}, {59, HqDistro, 11, "Modem Speed: ", ""},
-        {60, HqDistro, 12, "Disk Space: ", ""},   {61, HqDistro, 13, "Impress us: ", ""},
-        {62, HqDistro, 14, "", ""},               {63, HqDistro, 15, "", ""},
+        {11, Artist, 8, "Ans/Asc/Vga: ", ""},     {12, Artist, 9, "Rate: ", "/10"},
+        {13, Artist, 10, "Style: ", ""},          {14, Artist, 11, "Impress us: ", ""},
+        {15, Artist, 12, "", ""},                 {16, Artist, 13, "", ""},
+        {19, Coder, 8, "Exe/ppe/ra/mag: ", ""},   {20, Coder, 9, "Rate: ", "/10"},
+        {21, Coder, 10, "Language: ", ""},        {24, Coder, 13, "", ""},
+        {27, Composer, 8, "XM/IT/S3M/HSC: ", ""}, {28, Composer, 9, "Rate: ", "/10"},
+        {29, Composer, 10, "Style: ", ""},        {32, Composer, 13, "", ""},
+        {35, Courier, 8, "Trades: ", ""},         {36, Courier, 9, "Rate: ", "/10"},
+        {37, Courier, 10, "Favorite BBS: ", ""},  {40, Courier, 13, "", ""},
+        {43, HqDistro, 8, "BBS Name: ", ""},      {44, HqDistro, 9, "BBS Number: ", ""},
+        {45, HqDistro, 16, "0-", " Day Import"},  {46, HqDistro, 17, "Rate: ", "/10"},
+        {47, HqDistro, 10, "Online Times: ", ""}, {48, HqDistro, 11, "Modem Speed: ", ""},
+        {49, HqDistro, 12, "Disk Space: ", ""},   {50, HqDistro, 13, "Impress us: ", ""},
+        {51, HqDistro, 14, "", ""},               {52, HqDistro, 15, "", ""},
     };
     for (const LineOf& e : expected)
-        EXPECT_EQ(lines[e.line - 1], e.label + Value(e.role, e.field) + e.tail) << "line " << e.line;
+        EXPECT_EQ(lines[e.line - 1], e.label + Value(e.role, e.field) + e.tail) << "answer line " << e.line;
 }
 
 // ---- the role menu ---------------------------------------------------------------
@@ -354,9 +356,9 @@ TEST(HeadlessRunner, DelInTheAliasBecomesAnUnderscoreInTheFileName) {
     ASSERT_EQ(run.screen.size(), 4000u);
     EXPECT_EQ(Screen{run.screen}.Row(16), std::string(20, ' ') + "Now upload A_B\x84.FRM 2 one of our hq's!");
     std::ifstream in(run.dir + "/A_B\x84.FRM", std::ios::binary);
-    std::vector<std::string> lines = Lines(std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_EQ(lines.size(), 65u);
-    EXPECT_EQ(lines[12], "Alias: a\x7F" "b\x84");
+    std::vector<std::string> lines = AnswerLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(lines.size(), AnswerLineCount);
+    EXPECT_EQ(lines[1], "Alias: a\x7F" "b\x84");
 }
 
 TEST(HeadlessRunner, TypicalKeyScript) {
@@ -366,18 +368,18 @@ TEST(HeadlessRunner, TypicalKeyScript) {
     Screen s{run.screen};
     EXPECT_EQ(s.Row(16), std::string(18, ' ') + "Now upload THE_TEST.FRM 2 one of our hq's!");
     std::ifstream in(run.dir + "/THE_TEST.FRM", std::ios::binary);
-    std::vector<std::string> lines = Lines(std::string(std::istreambuf_iterator<char>(in), {}));
-    ASSERT_EQ(lines.size(), 65u);
-    EXPECT_EQ(lines[12], "Alias: the tester");
-    EXPECT_EQ(lines[14], "Age: 19");
-    EXPECT_EQ(lines[15], "Voice number: ");
-    EXPECT_EQ(lines[16], "Groups in: none");
-    EXPECT_EQ(lines[17], "Earlier Experience: lots of ansis");
-    EXPECT_EQ(lines[18], "Months in Scene: 12");
-    EXPECT_EQ(lines[21], "Ans/Asc/Vga: ans");
-    EXPECT_EQ(lines[22], "Rate: 9/10");
-    EXPECT_EQ(lines[23], "Style: dark");
-    EXPECT_EQ(lines[24], "Impress us: my art");
+    std::vector<std::string> lines = AnswerLines(std::string(std::istreambuf_iterator<char>(in), {}));
+    ASSERT_EQ(lines.size(), AnswerLineCount);
+    EXPECT_EQ(lines[1], "Alias: the tester");
+    EXPECT_EQ(lines[3], "Age: 19");
+    EXPECT_EQ(lines[4], "Voice number: ");
+    EXPECT_EQ(lines[5], "Groups in: none");
+    EXPECT_EQ(lines[6], "Earlier Experience: lots of ansis");
+    EXPECT_EQ(lines[7], "Months in Scene: 12");
+    EXPECT_EQ(lines[10], "Ans/Asc/Vga: ans");
+    EXPECT_EQ(lines[11], "Rate: 9/10");
+    EXPECT_EQ(lines[12], "Style: dark");
+    EXPECT_EQ(lines[13], "Impress us: my art");
 }
 
 }  // namespace headless

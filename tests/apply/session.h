@@ -6,6 +6,7 @@
 #include "apply/form_file.h"
 #include "apply/program_state.h"
 #include "apply/title.h"
+#include "result_texts.h"  // generated from the group folder: the file's lines around the answers
 #include "tests/common/session.h"
 
 namespace session {
@@ -19,6 +20,17 @@ const uint64_t StartFrames = 400;
 const uint64_t ChangeFrames = 200;
 
 inline std::vector<uint8_t> ApplyData() { return ReadBlock("apply.dat"); }
+
+// The answer table's lines of a .FRM, as WriteApplicationFile puts them between
+// the group's lines before and after (its banner, instructions, boards and
+// credit: assets/texts/FormFile.txt); empty when the file has too few lines.
+// The table is the same for every group.
+const size_t AnswerLineCount = 52;
+inline std::vector<std::string> AnswerLines(const std::string& file) {
+    std::vector<std::string> lines = Lines(file);
+    if (lines.size() != FormHeadLinesCount + AnswerLineCount + FormTailLinesCount) return {};
+    return std::vector<std::string>(lines.begin() + FormHeadLinesCount, lines.end() - FormTailLinesCount);
+}
 
 const Program Apply = {"apply", "APPLY", "apply.dat", ResetApplyState, RunApplication};
 

@@ -2,12 +2,15 @@
 // the DOS prompt comes, and the close-down when the file cannot be written.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cctype>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 #include "assets/layout.h"
 #include "display/toolkit.h"
+#include "group_facts.h"
+#include "result_texts.h"  // generated from the group folder: the file's lines around the answers
 #include "tests/requester/session.h"
 #include "tests/common/expected.h"
 
@@ -54,7 +57,7 @@ void ExpectNormalDisplay() {
 struct Request {
     const char* name;
     const char* fixture;
-    size_t lines;
+    size_t answerLines;  // between the group's lines before and after (assets/texts/RequestFile.txt)
     std::function<void(Session&)> keys;
 };
 
@@ -66,15 +69,15 @@ void EveryFieldEmpty(Session& s) {
 
 const Request Requests[] = {
     // Line 19 "request from: ", line 24 " wants: ", eight "nope", no line 33.
-    {"AllEmpty", "empty.REQ", 49, EveryFieldEmpty},
-    {"FullWithSomethingElse", "full.REQ", 50, [](Session& s) { s.Script("full.keys"); }},
+    {"AllEmpty", "empty.REQ", 29, EveryFieldEmpty},
+    {"FullWithSomethingElse", "full.REQ", 30, [](Session& s) { s.Script("full.keys"); }},
     // Text typed into field 13, then the switch turned off again: no line for it.
-    {"SwitchOffAfterTextWasTyped", "switch-off.REQ", 49,
+    {"SwitchOffAfterTextWasTyped", "switch-off.REQ", 29,
      [](Session& s) {
          s.Type("sysop").Key("Enter", 10).Key("m").Key("Enter").Key("x").Key("Enter").Type("fonts");
          s.Key("Up").Key("Space").Key("Down").Key("Enter", 12).Wait(SlideFrames).Key("y").Wait(CloseFrames);
      }},
-    {"SwitchOnWithoutText", "switch-on-empty.REQ", 50,
+    {"SwitchOnWithoutText", "switch-on-empty.REQ", 30,
      [](Session& s) { s.Key("Enter", 11).Key("y").Key("Enter", 14).Wait(SlideFrames).Key("Y").Wait(CloseFrames); }},
 };
 
@@ -87,7 +90,7 @@ TEST_P(RequestFileTest, IsWrittenByteForByteAndTheSentScreenShows) {
     EXPECT_EQ(s.Run(), 0);
     std::string file = s.File("YOURNAME.REQ");
     expected::ExpectFile(std::string("requester/") + r.fixture, file);
-    EXPECT_EQ(Lines(file).size(), r.lines);
+    EXPECT_EQ(Lines(file).size(), RequestHeadLinesCount + r.answerLines + RequestTailLinesCount);
     EXPECT_EQ(Text(0, 2080), Data(layout::requester::SentScreen, 2080));
     EXPECT_TRUE(BlankFrom(14));
     EXPECT_EQ(host::Vga().cursorRow + 1, 14);  // the DOS prompt comes under the screen
@@ -99,15 +102,19 @@ TEST_P(RequestFileTest, IsWrittenByteForByteAndTheSentScreenShows) {
 INSTANTIATE_TEST_SUITE_P(OurRequests, RequestFileTest, ::testing::ValuesIn(Requests),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Our template's lines as the group's facts fill them: the mini-logo's lines
+// without a field keep their lengths, the version line names the group, and
+// each board is a line of 36.
 TEST(OurRequestFile, LinesHaveTheirLengths) {
     std::vector<std::string> lines = Lines(Fixture("empty.REQ"));
-    const size_t logo[7] = {21, 46, 79, 79, 79, 23, 25};
-    for (int i = 0; i < 7; i++) EXPECT_EQ(lines[1 + i].size(), logo[i]) << "line " << i + 2;
-    EXPECT_EQ(lines[3].substr(52), "solvernaxis requester v1.00");
-    EXPECT_EQ(lines[10].size(), 58u);
-    EXPECT_EQ(lines[11].size(), 31u);
-    for (int i = 13; i < 17; i++) EXPECT_EQ(lines[i].size(), 36u) << "line " << i + 1;
-    EXPECT_EQ(lines.back().size(), 47u);
+    ASSERT_EQ(lines.size(), RequestHeadLinesCount + 29u + RequestTailLinesCount);
+    const struct { int line; size_t length; } logo[] = {{2, 21}, {3, 46}, {7, 23}, {8, 25}};
+    for (const auto& l : logo) EXPECT_EQ(lines[l.line - 1].size(), l.length) << "line " << l.line;
+    std::string name = GROUP_NAME;
+    for (char& c : name) c = char(std::tolower(uint8_t(c)));
+    ASSERT_GE(lines[3].size(), 52u);
+    EXPECT_EQ(lines[3].substr(52), name + " requester v1.00");
+    for (int i = 13; i < 13 + GROUP_BOARD_COUNT; i++) EXPECT_EQ(lines[i].size(), 36u) << "line " << i + 1;
 }
 
 TEST(RequestFile, AnExistingFileIsReplaced) {
