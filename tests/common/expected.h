@@ -5,6 +5,7 @@
 // written, and then shows what changed.
 #pragma once
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ inline std::string Read(const std::string& name) { return session::ReadFile(Path
 // Expects `written` to be the recorded copy `name`; while refreshing, records it.
 inline void ExpectFile(const std::string& name, const std::string& written) {
     if (Refreshing() && written != "<missing>" && written != Read(name)) {
+        std::filesystem::create_directories(std::filesystem::path(Path(name)).parent_path());
         std::ofstream out(Path(name), std::ios::binary);
         out << written;
         ASSERT_TRUE(out.good()) << "cannot write " << Path(name);

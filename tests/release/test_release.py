@@ -167,14 +167,14 @@ def check_zip(args, c):
     for p in dos_text_problems(diz, 10, 45):
         c.check(False, "FILE_ID.DIZ: " + p)
     diz_text = diz.decode("cp437")
-    for word in ("v" + version, str(date.year), "SOLVERNAXiS", "386", "VGA", "AdLib"):
+    for word in ("v" + version, str(date.year), args.group_file["name"], "386", "VGA", "AdLib"):
         c.check(word in diz_text, "FILE_ID.DIZ does not say %r" % word)
     # A file list that shows a DIZ's first line alone shows what the file is: the
     # group, the programs and the version, in plain letters (no art).
     first = diz_text.split("\r\n")[0]
     c.check(first.isascii() and first.strip() == first,
             "FILE_ID.DIZ's first line is not plain text: %r" % first)
-    for word in ("SOLVERNAXiS", "apply", "requester", "v" + version):
+    for word in (args.group_file["name"], "apply", "requester", "v" + version):
         c.check(word in first.split(), "FILE_ID.DIZ's first line %r does not say %r" % (first, word))
     nfo = members.get(nfos[0], b"") if nfos else b""
     for p in dos_text_problems(nfo, 10 ** 6, 80):
