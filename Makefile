@@ -18,7 +18,7 @@ WEB := $(BUILD)/web-cmake
 # The pages sit beside the host build, where CMakeLists.txt puts them.
 PAGES := $(BUILD)/web
 
-.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester fuzz-door web release deps clean bench refresh-fixtures
+.PHONY: run run-requester programs test check host dos asan fuzz fuzz-songs fuzz-apply fuzz-requester fuzz-door web release deps clean bench refresh-fixtures sample
 
 deps:
 	@tools/install-deps.sh
@@ -80,6 +80,16 @@ refresh-fixtures: host
 test: release asan web
 	@cd $(HOST) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+# The kit end to end for a group that is not ours, the sample in
+# tests/fixtures/vorlax (docs/kit.md): its programs built and its make check,
+# both EXEs in DOSBox through a typical application and a full request, its zip
+# and package made and checked.
+SAMPLE := tests/fixtures/vorlax
+SAMPLE_CASES := ^(dosbox_apply_typical|dosbox_requester_full|release_zip|release_package)$$
+sample:
+	@$(MAKE) --no-print-directory GROUP=$(SAMPLE) release check
+	@cd build/groups/$(notdir $(SAMPLE))/host && ctest --output-on-failure -j $(JOBS) -R '$(SAMPLE_CASES)'
 
 bench: dos web
 	@tools/bench/run.sh
