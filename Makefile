@@ -77,7 +77,7 @@ refresh-fixtures: host
 	@cd $(HOST) && REFRESH_FIXTURES=1 ctest -j $(JOBS) -L content || true
 	@python3 tests/common/fixture_diff.py $(GROUP_DIR)/expected
 
-test: release asan web
+test: release asan web sample
 	@cd $(HOST) && ctest --output-on-failure -j $(JOBS)
 	@cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
