@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 #include "assets/menus.h"
@@ -348,9 +350,13 @@ Outcome RunScript(const std::string& name, const std::string& script) {
 // stands in the answer as typed but becomes "_" in the file's name, as the codes
 // below 20h do; a high code-page-437 letter stays in both.
 TEST(HeadlessRunner, DelInTheAliasBecomesAnUnderscoreInTheFileName) {
+    // In a fresh build this case may be the first to use test-out/.
+    std::filesystem::create_directories(std::string(BUILD_DIR) + "/test-out");
     std::string script = std::string(BUILD_DIR) + "/test-out/apply-del-alias.keys";
-    std::ofstream(script) << "hold Esc 200\nwait 200\nkey Right\nkey Enter\nwait 200\nkey Enter\nwait 200\n"
-                             "type a\x7F" "b\x84\nkey Esc\nwait 200\nkey Esc\nwait 200\nkey Esc\nwait 300\n";
+    ASSERT_TRUE(std::ofstream(script) << "hold Esc 200\nwait 200\nkey Right\nkey Enter\nwait 200\nkey Enter\n"
+                                         "wait 200\ntype a\x7F" "b\x84\nkey Esc\nwait 200\nkey Esc\nwait 200\n"
+                                         "key Esc\nwait 300\n")
+        << script;
     Outcome run = RunScript("del-alias", script);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.screen.size(), 4000u);
