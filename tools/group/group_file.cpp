@@ -164,6 +164,11 @@ struct Reader {
         table.erase(it);
         return true;
     }
+    // A text that may be left out.
+    bool OptionalText(const std::string& key, std::string& out) {
+        if (!table.count(key)) return true;
+        return Text(key, out);
+    }
     bool NothingLeft() {
         if (table.empty()) return true;
         return Where(table.begin()->first, "is not a key of the group file");
@@ -227,7 +232,7 @@ bool LoadGroupFile(const std::string& path, GroupFile& g, std::string& error) {
         Reader br{path, p.boards[b], error, p.boardLines[b]};
         Board board;
         if (!br.Text("name", board.name) || !br.Text("number", board.number) || !br.Text("kind", board.kind) ||
-            !br.NothingLeft())
+            !br.OptionalText("role", board.role) || !br.NothingLeft())
             return false;
         g.boards.push_back(board);
     }
@@ -260,7 +265,10 @@ std::map<std::string, std::string> GroupFields(const GroupFile& g) {
 }
 
 std::map<std::string, std::string> BoardFields(const Board& b) {
-    return {{"board", b.name}, {"label", b.name + ":"}, {"number", b.number}, {"kind", b.kind}};
+    std::string lower = b.kind;
+    for (char& c : lower) c = char(tolower(uint8_t(c)));
+    return {{"board", b.name}, {"label", b.name + ":"}, {"number", b.number},
+            {"kind", b.kind},  {"kind_lower", lower},  {"role", b.role.empty() ? lower : b.role}};
 }
 
 }  // namespace group

@@ -12,6 +12,7 @@ namespace group {
 
 struct Board {
     std::string name, number, kind;
+    std::string role;  // the kind in words, as the info page says it; may be left out
 };
 
 struct Colour {
@@ -40,7 +41,8 @@ bool LoadGroupFile(const std::string& path, GroupFile& group, std::string& error
 std::map<std::string, std::string> GroupFields(const GroupFile& group);
 
 // A board's own fields for a line written once per board: {board}, {label} (the
-// name and a colon), {number}, {kind}.
+// name and a colon), {number}, {kind}, {kind_lower}, {role} (the kind in small
+// letters when the file gives no role).
 std::map<std::string, std::string> BoardFields(const Board& board);
 
 }  // namespace group

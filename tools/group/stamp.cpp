@@ -55,15 +55,16 @@ bool StampLine(const std::u32string& line, const Fields& fields, const Board* bo
     return true;
 }
 
+
+}  // namespace
+
 bool HasBoardField(const std::u32string& line) {
-    for (const char* name : {"{board", "{label", "{number", "{kind"}) {
+    for (const char* name : {"{board", "{label", "{number", "{kind", "{role"}) {
         bool ok;
         if (line.find(base::DecodeUtf8(name, ok)) != std::u32string::npos) return true;
     }
     return false;
 }
-
-}  // namespace
 
 bool Stamp(const std::u32string& source, const Fields& fields, const std::vector<Board>& boards,
            std::vector<std::u32string>& lines, std::string& error) {

@@ -5,8 +5,8 @@
 // the blanks are the field's width, so a box drawn around it keeps its shape:
 // "{version   }" is the version filled with blanks to 12 columns, and a value
 // wider than that is an error, not a broken box. A line that holds a board
-// field ({board}, {label}, {number}, {kind}) is written once for each board, in
-// the group file's order.
+// field ({board}, {label}, {number}, {kind}, {kind_lower}, {role}) is written
+// once for each board, in the group file's order.
 #pragma once
 #include <map>
 #include <string>
@@ -16,6 +16,9 @@
 namespace group {
 
 using Fields = std::map<std::string, std::string>;
+
+// True when the line holds a board's field.
+bool HasBoardField(const std::u32string& line);
 
 bool Stamp(const std::u32string& source, const Fields& fields, const std::vector<Board>& boards,
            std::vector<std::u32string>& lines, std::string& error);

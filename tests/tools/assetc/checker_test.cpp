@@ -66,7 +66,8 @@ static bool FindText(const Image& image, const std::string& text, int& row, int&
     return false;
 }
 
-// The board's name or number changed where a row shows it: the checker must miss it.
+// The board's name or number changed where a row shows it: the row is the
+// artist's own from then on, no longer one of the {board} rows of the list.
 static void ChangeBoard(Image& image, const std::string& shown) {
     int row = 0, column = 0;
     ASSERT_TRUE(FindText(image, shown, row, column)) << image.name << " shows no " << shown;
@@ -74,8 +75,11 @@ static void ChangeBoard(Image& image, const std::string& shown) {
     cell = cell == 'K' ? 'Q' : 'K';
 }
 
-static std::string BoardMessage(const std::string& screen, const Board& b) {
-    return screen + ": no row shows the board " + b.name + " " + b.number + " of the group file";
+// A {board} row drawn over leaves the list a row short for the group's boards.
+static std::string NoRoomMessage(const std::string& screen) {
+    size_t boards = Boards().size();
+    return screen + ": " + std::to_string(boards) + " boards in the group file, but the art has " +
+           std::to_string(boards - 1) + " board rows for them";
 }
 
 static std::string Joined(const std::vector<std::string>& messages) {
@@ -143,12 +147,12 @@ TEST(Checker, NamesTheBrokenCell) {
         ASSERT_TRUE(SaveScreen(copy.Assets(), image, error)) << error;
 
         std::string message = k.message;
-        if (message == "{board 1 on InfoPage}") message = BoardMessage("InfoPage", Boards()[0]);
-        if (message == "{board 2 on SentScreen}") message = BoardMessage("SentScreen", Boards()[1]);
+        if (message == "{board 1 on InfoPage}") message = NoRoomMessage("InfoPage");
+        if (message == "{board 2 on SentScreen}") message = NoRoomMessage("SentScreen");
         Assets assets;
         std::vector<std::string> errors;
-        ASSERT_TRUE(LoadAssets(copy.Assets(), assets, errors)) << Joined(errors);
-        std::vector<std::string> messages = CheckAssets(assets);
+        // A list of boards without room for them is found as the screen is read.
+        std::vector<std::string> messages = LoadAssets(copy.Assets(), assets, errors) ? CheckAssets(assets) : errors;
         ASSERT_FALSE(messages.empty());
         EXPECT_EQ(messages[0].rfind(message, 0), 0u) << Joined(messages);
     }

@@ -60,13 +60,24 @@ class Screen:
             self.lines[self.text_at + row - 1] = line[:column] + char + line[column + 1:]
         return self
 
-    def rename_board(self, name):
-        """The board's name, where a row of the text layer shows it, one letter changed."""
-        for row in range(1, self.attr_at - self.text_at):
+    def rename_board(self, name, index):
+        """The board's name, where a row of the text layer shows it, one letter changed;
+        where the art lists the boards in {board} rows, the name written over the
+        field of the row that shows board `index` (from 0)."""
+        first = "K" if name[0] != "K" else "Q"
+        rows = range(1, self.attr_at - self.text_at)
+        for row in rows:
             column = self.lines[self.text_at + row - 1].find(name)
             if column > 0:
-                first = "K" if name[0] != "K" else "Q"
                 return self.put(row, column, char=first)
+        board_rows = [r for r in rows if "{board" in self.lines[self.text_at + r - 1]]
+        if index < len(board_rows):
+            at = self.text_at + board_rows[index] - 1
+            field = re.search(r"\{board *\}", self.lines[at])
+            if field:
+                wrong = (first + name[1:]).ljust(len(field.group(0)))
+                self.lines[at] = self.lines[at][:field.start()] + wrong + self.lines[at][field.end():]
+                return self
         raise SystemExit("FAIL: %s shows no row with the board %s" % (self.path, name))
 
     def save(self):
@@ -106,7 +117,7 @@ BROKEN = (
      "RequestFormScreen row 13 column 17: expected field 5 box"),
     ("a rule across the sent screen's row 9", "SentScreen", lambda s: s.put(9, 3, char="─"), "closing-rows",
      "SentScreen row 9 column 3: expected a blank cell (blank row)"),
-    ("a board renamed", "SentScreen", lambda s: s.rename_board(BOARD["name"]), "boards",
+    ("a board renamed", "SentScreen", lambda s: s.rename_board(BOARD["name"], 1), "boards",
      "SentScreen: no row shows the board {name} {number} of the group file"),
 )
 BOARD = None  # the group's second board (main)

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tools/assetc/core/boards.h"
 #include "tools/assetc/core/catalog.h"
 #include "tools/assetc/core/screen_source.h"
 
@@ -56,7 +57,31 @@ bool LoadScreen(const std::string& dir, const std::string& name, Image& image, s
                 std::to_string(slot->rows);
         return false;
     }
-    return true;
+    std::vector<Board> boards;
+    return LoadBoards(boards, error) && StampBoardRows(image, boards, error);
+}
+
+// A row the source at `path` draws as a {board} row, which the image still shows
+// as that row showed its board, goes back as the source wrote it: a screen loaded
+// and saved (an import, a word drawn into it) keeps its list of boards.
+static void KeepBoardRows(const std::string& path, Image& image) {
+    std::string source, error;
+    Image old;
+    std::vector<Board> boards;
+    if (!ReadFile(path, source) || !ParseScreen(source, path, old, error) || old.rows != image.rows ||
+        !LoadBoards(boards, error))
+        return;
+    Image shown = old;
+    if (!StampBoardRows(shown, boards, error)) return;
+    for (int r = 1; r <= image.rows; ++r) {
+        bool boardRow = false, same = true;
+        for (int c = 1; c <= Columns; ++c) {
+            boardRow = boardRow || old.Char(r, c) != shown.Char(r, c);
+            same = same && image.Char(r, c) == shown.Char(r, c);
+        }
+        if (boardRow && same)
+            for (int c = 1; c <= Columns; ++c) image.Char(r, c) = old.Char(r, c);
+    }
 }
 
 bool SaveScreen(const std::string& dir, const Image& image, std::string& error) {
@@ -64,7 +89,9 @@ bool SaveScreen(const std::string& dir, const Image& image, std::string& error) 
     std::string path = !GroupDir.empty() && std::filesystem::is_directory(GroupDir + "/screens")
                            ? GroupDir + "/screens/" + image.name + ".screen"
                            : ScreenPath(dir, image.name);
-    if (!WriteFile(path, FormatScreen(image))) {
+    Image kept = image;
+    KeepBoardRows(ScreenPath(dir, image.name), kept);  // the source it was loaded from
+    if (!WriteFile(path, FormatScreen(kept))) {
         error = path + ": cannot write";
         return false;
     }
