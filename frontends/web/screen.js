@@ -71,7 +71,8 @@ var PageScreen = (function () {
     var side = !portrait && (this.touch || height < 500) && width - height * 4 / 3 >= SIDE_ROOM;
     body.classList.toggle("portrait", portrait);
     body.classList.toggle("side", side);
-    this.stage.style.height = portrait ? Math.floor(width * 3 / 4) + "px" : "";
+    this.stage.style.height = portrait ? Math.ceil(width * 3 / 4) + "px" : "";
+    this.stage.style.width = side ? Math.ceil(height * 4 / 3) + "px" : "";  // the panel takes the rest
     this.place();
   };
 
@@ -108,6 +109,7 @@ var PageScreen = (function () {
     var cursor = module ? module._WebCursor() : -1;
     if (cursor === this.cursor) return;
     this.cursor = cursor;
+    this.canvas.dataset.cursor = cursor;  // row * 80 + column, -1 when off
     this.place();
   };
 

@@ -18,6 +18,11 @@ usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
            the button where it was when the sound came on
   leave    leaving with answers not yet written asks first, and the page stays if told;
            the Ctrl-Break button keeps its place when the sound note goes
+  layouts  a phone upright (360x640, 390x844) and on its side (844x390): the
+           picture at full width with the keys under it, or at full height with
+           the keys beside it, every key on the screen; on a form the picture is
+           twice as large around the cursor, which stays in view, and whole on
+           the title; a desktop shows no keys bar
   preview  chromium --headless --screenshot --virtual-time-budget of apply.html
            shows the intro at rest (it waits for a key), as the runner's frame shows it
 """
@@ -372,6 +377,66 @@ def check_leave(args):
     print("ok: leaving with typed answers asks first (beforeunload); the button stays where it was")
 
 
+def rect(v, selector):
+    return v.b.eval("(function(){var r=document.querySelector(%r).getBoundingClientRect();"
+                    "return [r.left, r.top, r.width, r.height];})()" % selector)
+
+
+def check_layouts(args):
+    """Where the picture and the keys go, for each screen, at the title and on a form."""
+    screens = [(360, 640, "portrait"), (390, 844, "portrait"), (844, 390, "side")]
+    with browser.Site(args.web_dir) as site:
+        for width, height, layout in screens:
+            v = Visitor(site, "apply.html", width, height, phone=True)
+            try:
+                what = "%dx%d" % (width, height)
+                v.tap_key("Esc", hold=200)
+                frames(200)
+                left, top, w, h = rect(v, "#picture")
+                if layout == "portrait" and (round(w) != width or left != 0):
+                    fail("%s: the title's picture is %dx%d at %d, not the full width" % (what, w, h, left))
+                if layout == "side" and round(h) != height:
+                    fail("%s: the title's picture is %dx%d, not the full height" % (what, w, h))
+                keys = v.b.eval("Array.from(document.querySelectorAll('#keys button[data-code]')).map(function (b) {"
+                                "var r = b.getBoundingClientRect(); return [b.dataset.code, r.left, r.top, r.right,"
+                                " r.bottom];})")
+                stage = rect(v, "#stage")
+                for code, kl, kt, kr, kb in keys:
+                    if kl < 0 or kt < 0 or kr > width or kb > height:
+                        fail("%s: the key %s is off the screen" % (what, code))
+                    if layout == "portrait" and kt < stage[1] + stage[3]:
+                        fail("%s: the key %s is not under the picture" % (what, code))
+                    if layout == "side" and kl < stage[0] + stage[2]:
+                        fail("%s: the key %s is not beside the picture" % (what, code))
+                # The Artist form: the cursor's part twice as large, the cursor in view.
+                v.tap_key("Right")
+                v.tap_key("Enter")
+                frames(200)
+                v.tap_key("Enter")
+                frames(200)
+                zoomed = rect(v, "#picture")
+                if round(zoomed[2]) != round(2 * w):
+                    fail("%s: the form's picture is %d wide, not twice the title's %d" % (what, zoomed[2], w))
+                at = int(v.b.eval("document.getElementById('picture').dataset.cursor"))
+                column, row = at % 80, at // 80
+                cx = zoomed[0] + (column + 0.5) * zoomed[2] / 80
+                cy = zoomed[1] + (row + 0.5) * zoomed[3] / 25
+                if not (stage[0] <= cx <= stage[0] + stage[2] and stage[1] <= cy <= stage[1] + stage[3]):
+                    fail("%s: the cursor (column %d, row %d) is out of view" % (what, column + 1, row + 1))
+            finally:
+                v.close()
+    # A desktop has a keyboard: no keys bar until asked for.
+    with browser.Site(args.web_dir) as site:
+        v = Visitor(site, "apply.html", 1280, 1024)
+        try:
+            if not v.b.eval("document.getElementById('keys').hidden"):
+                fail("a desktop shows the keys bar")
+        finally:
+            v.close()
+    print("ok: %s, the keys on the screen, a form's cursor in view at twice the size"
+          % ", ".join("%dx%d %s" % s for s in screens))
+
+
 def check_preview(args):
     """A site owner's preview picture: no keys, the page on its own in headless
     Chromium's virtual time, paced by timers where no display frame comes."""
@@ -417,7 +482,8 @@ def check_preview(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["phone", "layout", "paste", "bytes", "again", "break", "leave", "preview"])
+    parser.add_argument("case", choices=["phone", "layout", "paste", "bytes", "again", "break", "leave", "layouts",
+                                         "preview"])
     parser.add_argument("--web-dir", required=True)
     parser.add_argument("--host")
     parser.add_argument("--keys")
