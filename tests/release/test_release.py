@@ -263,6 +263,12 @@ def check_texts(args, c):
     rc, data, err = relgen(args, work, "text", release, "é {version}\n{options}\n.SH FILES\n", "options=" + part)
     want = "é 2.31\n.SH OPTIONS\n.TP\n--dir\n.SH FILES\n".encode()
     c.check(data == want, "a package text: %r (%s), not %r" % (data, err, want))
+    # The part's own fields are put in too, the group's among them.
+    with open(part, "w") as f:
+        f.write("in {name} {version}\n")
+    rc, data, err = relgen(args, work, "text", release, "{options}\n", "options=" + part)
+    want = ("in %s 2.31\n" % args.group_file["name"]).encode()
+    c.check(data == want, "a part's fields: %r (%s), not %r" % (data, err, want))
 
     # That the art shows release/VERSION's version is the art's version rule
     # (assetc lint, tested in tests/tools/assetc).

@@ -6,8 +6,9 @@
 //                                                  at most LINES lines (0: any
 //                                                  number) of COLUMNS
 //   relgen text RELEASE SOURCE OUT [NAME=FILE...]  a package text: UTF-8 as written;
-//                                                  {NAME} is FILE's text (a part
-//                                                  two man pages share)
+//                                                  {NAME} is FILE's text with its
+//                                                  own fields put in (a part two
+//                                                  man pages share)
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -81,8 +82,14 @@ int main(int argc, char** argv) {
         std::string part;
         if (eq == std::string::npos) return Usage();
         if (!assetc::ReadFile(args[i].substr(eq + 1), part)) return Fail(args[i].substr(eq + 1) + ": cannot read");
-        if (!part.empty() && part.back() == '\n') part.pop_back();  // the field's line ends it
-        fields[args[i].substr(0, eq)] = part;
+        // The part takes the fields as its text does (the group's name, say).
+        bool utf8;
+        std::vector<std::u32string> partLines;
+        if (!group::Stamp(base::DecodeUtf8(part, utf8), fields, group.boards, partLines, error) || !utf8)
+            return Fail(args[i].substr(eq + 1) + ": " + (utf8 ? error : "not UTF-8"));
+        part.clear();
+        for (size_t n = 0; n < partLines.size(); ++n) part += (n ? "\n" : "") + base::EncodeUtf8(partLines[n]);
+        fields[args[i].substr(0, eq)] = part;  // the field's line ends it
     }
     std::string source;
     if (!assetc::ReadFile(args[2], source)) return Fail(args[2] + ": cannot read");
