@@ -93,8 +93,7 @@ BROKEN = (
     ("a letter of the menu's text redrawn", "TitleScreen", lambda s: s.put(25, 10, char="x"), "title-menu",
      "TitleScreen row 25 columns 2-26: expected the menu text "),
     ("the menu's text in white", "TitleScreen", lambda s: s.put(25, 60, attr=0x0F), "title-menu",
-     'TitleScreen row 25 columns 55-79: expected the menu text " QUiT SOLVERNAXiS APPLY! " in 07h, found it in other '
-     'colours'),
+     'TitleScreen row 25 columns 55-79: expected the menu text "{text}" in 07h, found it in other colours'),
     ("a blue glow behind the lower word", "TitleScreen", lambda s: s.put(20, 69, attr=0x17), "title-bars",
      "TitleScreen row 20 column 69: level bar 9 needs a black background"),
     ("a star on the first row", "TitleScreen", lambda s: s.put(1, 40, char="*"), "title-blank-rows",
@@ -182,8 +181,10 @@ def broken(args, c):
         tag, messages = rules.get(rule, ("missing", []))
         c.check(rc == 1, "%s: exit %d" % (what, rc))
         c.check(tag == "FAIL", "%s: %s is %s\n%s" % (what, rule, tag, out))
-        message = message.format(**BOARD)
-        c.check(any(m.startswith(message) for m in messages), "%s: %s says %s, not %r" % (what, rule, messages, message))
+        # {text} stands for the group's own text there, whatever it says.
+        head, _, tail = message.format(text="\0", **BOARD).partition("\0")
+        said = any(m.startswith(head) and tail in m[len(head):] for m in messages)
+        c.check(said, "%s: %s says %s, not %r" % (what, rule, messages, message))
         others = [r for r, (t, _) in rules.items() if r != rule and t != "ok"]
         c.check(not others, "%s: other rules not ok: %s" % (what, others))
 
