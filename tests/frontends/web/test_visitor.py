@@ -18,6 +18,7 @@ usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
            the button where it was when the sound came on
   leave    leaving with answers not yet written asks first, and the page stays if told;
            the Ctrl-Break button keeps its place when the sound note goes
+  saved    once the program has written its file, leaving (a reload) asks nothing
   layouts  a phone upright (360x640, 390x844) and on its side (844x390): the
            picture at full width with the keys under it, or at full height with
            the keys beside it, every key on the screen; on a form the picture is
@@ -377,6 +378,33 @@ def check_leave(args):
     print("ok: leaving with typed answers asks first (beforeunload); the button stays where it was")
 
 
+def check_saved(args):
+    steps = script_steps(args.keys)
+    # The typical application up to the Esc on the role menu that writes the file,
+    # and its wait: the program runs on, on the title.
+    escs = [i for i, (op, arg, _) in enumerate(steps) if op == "key" and arg == "Esc"]
+    writes = escs[-2]  # the last Esc is the title's, which ends the program
+    with browser.Site(args.web_dir) as site:
+        v = Visitor(site, "apply.html", 1024, 768)
+        try:
+            play(v, steps[:writes + 2], lambda text: v.type_keys(text, GERMAN), v.key,
+                 lambda n, c: v.key(n, hold=c))
+            v.b.wait_for("document.querySelectorAll('#files a').length === 1", timeout=30, what="the file offered")
+            if v.ended():
+                fail("the program ended before the reload")
+            v.b.send("Page.reload")
+            try:
+                asked = v.b.wait_event("Page.javascriptDialogOpening", timeout=5)
+                fail("leaving with every answer written asked: %r" % asked)
+            except devtools.DevToolsError:
+                pass
+            v.b.wait_for("!!document.getElementById('files') && document.querySelectorAll('#files a').length === 0"
+                         " && document.title.indexOf('ended') < 0", timeout=30, what="the page loaded afresh")
+        finally:
+            v.close()
+    print("ok: with the file written, the page was left without a question")
+
+
 def rect(v, selector):
     return v.b.eval("(function(){var r=document.querySelector(%r).getBoundingClientRect();"
                     "return [r.left, r.top, r.width, r.height];})()" % selector)
@@ -482,8 +510,8 @@ def check_preview(args):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=["phone", "layout", "paste", "bytes", "again", "break", "leave", "layouts",
-                                         "preview"])
+    parser.add_argument("case", choices=["phone", "layout", "paste", "bytes", "again", "break", "leave", "saved",
+                                         "layouts", "preview"])
     parser.add_argument("--web-dir", required=True)
     parser.add_argument("--host")
     parser.add_argument("--keys")
