@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 #include "tools/assetc/core/assets.h"
 #include "tools/assetc/core/boards.h"
 #include "tools/assetc/core/catalog.h"
@@ -75,6 +76,16 @@ static void ChangeBoard(Image& image, const std::string& shown) {
     cell = cell == 'K' ? 'Q' : 'K';
 }
 
+static std::string BoardMessage(const std::string& screen, const Board& b) {
+    return screen + ": no row shows the board " + b.name + " " + b.number + " of the group file";
+}
+
+// Whether the screen lists the boards in {board} rows rather than drawn as art.
+static bool HasBoardRows(const std::string& assets, const std::string& screen) {
+    std::string source;
+    return ReadFile(ScreenPath(assets, screen), source) && source.find("{board") != std::string::npos;
+}
+
 // A {board} row drawn over leaves the list a row short for the group's boards.
 static std::string NoRoomMessage(const std::string& screen) {
     size_t boards = Boards().size();
@@ -140,6 +151,7 @@ TEST(Checker, NamesTheBrokenCell) {
     for (const BrokenCopy& k : Cases) {
         SCOPED_TRACE(k.what);
         ScratchArt copy("asset_test_copy");
+        const bool listed = HasBoardRows(copy.Assets(), k.screen);
         Image image;
         std::string error;
         ASSERT_TRUE(LoadScreen(copy.Assets(), k.screen, image, error)) << error;
@@ -147,8 +159,11 @@ TEST(Checker, NamesTheBrokenCell) {
         ASSERT_TRUE(SaveScreen(copy.Assets(), image, error)) << error;
 
         std::string message = k.message;
-        if (message == "{board 1 on InfoPage}") message = NoRoomMessage("InfoPage");
-        if (message == "{board 2 on SentScreen}") message = NoRoomMessage("SentScreen");
+        // Drawn over, a board row of a list is the artist's own and the list a row
+        // short; a board drawn as art is one the checker no longer finds.
+        for (auto [marker, screen, board] : {std::tuple{"{board 1 on InfoPage}", "InfoPage", 0},
+                                             std::tuple{"{board 2 on SentScreen}", "SentScreen", 1}})
+            if (message == marker) message = listed ? NoRoomMessage(screen) : BoardMessage(screen, Boards()[board]);
         Assets assets;
         std::vector<std::string> errors;
         // A list of boards without room for them is found as the screen is read.
