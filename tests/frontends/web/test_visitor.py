@@ -7,8 +7,9 @@ usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
            element), a euro left out and said so; the file downloaded by a tap is
            the runner's, byte for byte
   layout   a German keyboard types its own letters by value (Z on the key of US
-           Y, o-umlaut on the key of US ;): the .FRM holds byte 94h, is the
-           runner's, and is offered and downloaded as ZoRK_THE.FRM with its o-umlaut
+           Y, o-umlaut on the key of US ;, o-circumflex by its dead key ^ and o):
+           the .FRM holds bytes 94h and 93h, is the runner's, and is offered and
+           downloaded as ZoRK_THE.FRM with its o-umlaut
   paste    the same application with its answers pasted (Ctrl+V and Shift+Insert,
            line breaks and all): the same file as typing them
   bytes    a key script with byte 94h (PAGE?keys=): the file the runner writes,
@@ -60,7 +61,15 @@ GERMAN = dict({c: "Key" + c.upper() for c in "abcdefghijklmnopqrstuvwx"},
               z="KeyY", y="KeyZ", **{"\u00F6": "Semicolon", "\u00FC": "BracketLeft", "\u00E4": "Quote",
                                      " ": "Space", "-": "Slash"},
               **{str(d): "Digit%d" % d for d in range(10)})
+# Characters a German keyboard types with a dead key first: ^ (on the key of US `),
+# then the letter.
+GERMAN_DEAD = {"\u00F4": ("Backquote", "KeyO")}
 SHIFT = 8  # the protocol's modifier bit
+
+
+def unicode_of(script_text):
+    """A key script's text (its bytes as read, latin-1) as the characters DOS shows."""
+    return script_text.encode("latin-1").decode("cp437")
 
 
 def script_steps(path):
@@ -104,6 +113,16 @@ class Visitor:
 
     def type_keys(self, text, layout):
         for ch in text:
+            if layout is GERMAN and ch in GERMAN_DEAD:
+                dead, code = GERMAN_DEAD[ch]
+                self.b.key("rawKeyDown", "Dead", dead, key_code=220)
+                self.b.key("keyUp", "Dead", dead, key_code=220)
+                frames(KEY_FRAMES, 1)
+                self.b.key("keyDown", ch, code, text=ch)
+                frames(KEY_FRAMES, 1)
+                self.b.key("keyUp", "o", code)
+                frames(KEY_FRAMES, 1)
+                continue
             base = ch.lower() if ch.isalpha() else ch
             code = layout[base]
             shifted = ch != base
@@ -243,7 +262,7 @@ def check_layout(args):
         return Visitor(site, "apply.html", 1024, 768, downloads=downloads), False
 
     def steps_of(v):
-        play(v, steps, lambda text: v.type_keys(text.replace("\x94", "\u00F6"), GERMAN), v.key,
+        play(v, steps, lambda text: v.type_keys(unicode_of(text), GERMAN), v.key,
              lambda name, n: v.key(name, hold=n))
 
     shown, data = application(args, make, steps_of, ZOERK_NAME)
@@ -265,7 +284,7 @@ def check_paste(args):
 
     def paste(v, text):
         # The clipboard as another program leaves it: with a line break at the end.
-        text = text.replace("\x94", "\u00F6") + "\r\n"
+        text = unicode_of(text) + "\r\n"
         v.b.eval("navigator.clipboard.writeText(%r)" % text)
         if pastes[0] % 2 == 0:
             v.b.key("rawKeyDown", "Control", "ControlLeft", modifiers=2, key_code=17)
