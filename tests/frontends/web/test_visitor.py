@@ -4,8 +4,8 @@ DevTools protocol (devtools.py), against the headless runner.
 usage: test_visitor.py CASE --web-dir DIR --host PROGRAM [--keys FILE]
   phone    a 390x844 phone with touch: the whole application tapped on the
            on-screen keys, its text put in by the system keyboard (the input
-           element), a euro left out and said so; the file downloaded by a tap is
-           the runner's, byte for byte
+           element), one answer composed as a word, a euro left out and said so;
+           the file downloaded by a tap is the runner's, byte for byte
   layout   a German keyboard types its own letters by value (Z on the key of US
            Y, o-umlaut on the key of US ;, o-circumflex by its dead key ^ and o):
            the .FRM holds bytes 94h and 93h, is the runner's, and is offered and
@@ -241,6 +241,11 @@ def check_phone(args):
             if not typed[0]:
                 text = text[:2] + "\u20ac" + text[2:]
             typed[0] += 1
+            if typed[0] == 2:
+                # As a phone's keyboard composes a word: shown in the element while
+                # it grows, typed once when it is committed.
+                for end in range(1, len(text)):
+                    v.b.send("Input.imeSetComposition", text=text[:end], selectionStart=end, selectionEnd=end)
             v.system_keyboard(text)
             if typed[0] == 1 and "\u20ac" not in (v.b.eval("document.getElementById('typing-note').textContent") or ""):
                 fail("the page did not say the euro was not typed")
