@@ -202,6 +202,12 @@ bool Generate(const Sources& sources, Outputs& out, std::string& error) {
     if (!LoadGroupFile(sources.groupDir + "/group.toml", g, error)) return false;
     std::string name, word;
     if (!ToCp437(g.name, name, error)) return error = "group.toml: name: " + error, false;
+    // The title's menu bar centres "QUiT NAME APPLY!" in 25 cells, and the intro's
+    // text line of 40 characters holds the name beside 27 of its own.
+    if (name.size() > 13)
+        return error = "group.toml: the name \"" + g.name + "\" has " + std::to_string(name.size()) +
+                       " characters; the menu bar and the intro's text line have room for 13",
+               false;
     word = g.word;  // letters only, checked by the loader
 
     int infoRows, sentRows;

@@ -158,15 +158,24 @@ TEST(Groupc, FiveBoardsGiveBothFilesAFifthBoardLine) {
     EXPECT_NE(b.header.find("#define GROUP_BOARD_COUNT 5"), std::string::npos);
 }
 
-TEST(Groupc, ANameLongerThanOursReachesEveryText) {
+TEST(Groupc, RefusesANameTheMenuBarHasNoRoomFor) {
     Folder folder(Edits{{"name = \"SOLVERNAXiS\"", "name = \"The Long Name Crew\""}});
     group::Outputs out;
     std::string error;
+    EXPECT_FALSE(Generate(folder, out, error));
+    EXPECT_NE(error.find("has 18 characters; the menu bar and the intro's text line have room for 13"), std::string::npos)
+        << error;
+}
+
+TEST(Groupc, ANameLongerThanOursReachesEveryText) {
+    Folder folder(Edits{{"name = \"SOLVERNAXiS\"", "name = \"Long Name Crw\""}});
+    group::Outputs out;
+    std::string error;
     ASSERT_TRUE(Generate(folder, out, error)) << error;
-    EXPECT_NE(out.resultTexts.find("The Long Name Crew APPLY 1.0 by"), std::string::npos);
-    EXPECT_NE(out.resultTexts.find("the long name crew requester v1.00"), std::string::npos);
-    EXPECT_NE(out.header.find("#define GROUP_NAME \"The Long Name Crew\""), std::string::npos);
-    EXPECT_NE(out.cmake.find("set(GROUP_NAME \"The Long Name Crew\")"), std::string::npos);
+    EXPECT_NE(out.resultTexts.find("Long Name Crw APPLY 1.0 by"), std::string::npos);
+    EXPECT_NE(out.resultTexts.find("long name crw requester v1.00"), std::string::npos);
+    EXPECT_NE(out.header.find("#define GROUP_NAME \"Long Name Crw\""), std::string::npos);
+    EXPECT_NE(out.cmake.find("set(GROUP_NAME \"Long Name Crw\")"), std::string::npos);
 }
 
 TEST(Groupc, RefusesABoardWiderThanItsLine) {
