@@ -10,6 +10,7 @@ it should.
 usage: test_notice.py --source DIR --cmake CMAKE
 """
 import argparse
+import hashlib
 import os
 import re
 import subprocess
@@ -32,12 +33,19 @@ def main():
     package_path = os.path.join(args.source, "release", "package", "copyright")
     license_text = open(license_path, encoding="utf-8").read()
     package_text = open(package_path, encoding="utf-8").read()
-    ours = re.search(r"^Copyright \(c\) (\d{4}) (.+)$", license_text, re.M)
+    # Our line among the license's copyright lines (a fork's may stand above it),
+    # known by the checksum notice.cmake holds.
+    want = re.search(r"OUR_NOTICE_SHA256 ([0-9a-f]{64})",
+                     open(os.path.join(args.source, "cmake", "notice.cmake")).read()).group(1)
+    ours = [m for m in re.finditer(r"^Copyright \(c\) ((\d{4}) (.+))$", license_text, re.M)
+            if hashlib.sha256(m.group(1).encode()).hexdigest() == want]
     if not ours:
-        print("FAIL: LICENSE has no \"Copyright (c) YEAR NAME\" line")
+        print("FAIL: LICENSE has no copyright line of ours")
         return 1
-    line, name = ours.group(0), ours.group(2)
-    package_line = re.search(r"^Copyright: .*" + re.escape(name) + "$", package_text, re.M).group(0)
+    line, holder, name = ours[0].group(0), ours[0].group(1), ours[0].group(3)
+    # In the package's file: its Copyright field, or a line that continues one.
+    package_line = next(l for l in package_text.split("\n")
+                        if l.strip().endswith(holder) and (l.startswith("Copyright:") or l.startswith(" ")))
     fork = "Copyright (c) 2027 VORLAX"
 
     # (what, {file name: text}, kept?)
@@ -47,8 +55,7 @@ def main():
         ("a blanket rename in the package's file", {"copyright": package_text.replace(name, "VORLAX")}, False),
         ("the fork's line above ours", {"LICENSE": license_text.replace(line, fork + "\n" + line)}, True),
         ("ours continued under the fork's",
-         {"copyright": package_text.replace(package_line, "Copyright: 2027 VORLAX\n           " +
-                                            package_line[len("Copyright: "):])}, True),
+         {"copyright": package_text.replace(package_line, "Copyright: 2027 VORLAX\n           " + holder)}, True),
         ("our line dropped for the fork's", {"LICENSE": license_text.replace(line, fork)}, False),
     ]
     failures = 0

@@ -23,7 +23,9 @@ std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-const std::string OurGroupFile = SOURCE_DIR "/group/group.toml";
+// The cases edit a copy of our group file as it stood when they were written, not
+// group/group.toml, which a group that makes the programs its own rewrites.
+const std::string OurGroupFile = SOURCE_DIR "/tests/tools/group/ours.toml";
 
 // Each pair replaces its first text by its second (an empty first appends).
 using Edits = std::vector<std::pair<std::string, std::string>>;
