@@ -95,7 +95,7 @@ bench: dos web
 	@tools/bench/run.sh
 	@tools/bench/host_counts.sh
 	@tools/bench/opl2_counts.sh $(HOST)
-	@python3 tools/bench/web_bench.py $(PAGES) $(HOST)/apply
+	@python3 tools/bench/web_bench.py $(PAGES) $(HOST)
 	@python3 tools/bench/window_bench.py $(HOST) $(DOS)
 	@tools/bench/terminal_bandwidth.py $(HOST)
 

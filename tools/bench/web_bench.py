@@ -1,19 +1,24 @@
 """The browser pages' figures: their size, load to first frame, and the CPU the
-page takes while idle on apply's title beside the native window's.
+page takes on three screens beside the native window's.
 
-usage: web_bench.py WEB_DIR HOST_APPLY
+usage: web_bench.py WEB_DIR HOST_BUILD_DIR
 
 A benchmark, not a test: it prints figures and fails only when a run goes wrong.
 - size: every file of WEB_DIR (the budget is 1 MiB for all of them);
 - load to first frame: a headless Chromium with a fresh profile (nothing cached)
-  loads apply.html from a local server; the page logs when it drew its first
+  loads the page from a local server; the page logs when it drew its first
   frame, counted from the start of navigation (performance.now()); median of 5;
-- idle CPU on the title: Chromium's window and the native SDL window, each alone
-  on a private Xvfb, taken past the intro; then the CPU time of every
-  process of the browser (or of the native program) over 10 s, in % of one core.
-  The intro runs to "PRESS A KEY!" and Enter ends it, as a person would.
+- CPU on a screen: the page in a Chromium window and the native SDL window side
+  by side on one Xvfb, each brought to the screen by the same keys (the native
+  program by its key script, the page by X key events as a person types them),
+  then the CPU time of every process of the browser and of the native program
+  over the same 10 s, in % of one core, with the page's share by process.
+  The screens are the window benchmark's (window_bench.py): apply's title, its
+  info pager with Down held, the requester's form. Both make their sound: the
+  page's starts at the first key, as a visitor's does; the native window's goes
+  to SDL's dummy driver, which takes it in real time.
   Xvfb has no GPU: Chromium composites in software, as it would on a machine
-  without a usable GPU, and SDL's renderer does the same.
+  without a usable GPU; the native window draws in software too.
 """
 import os
 import re
@@ -24,12 +29,20 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "frontends", "web"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "frontends", "web"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "dosbox"))
 import browser  # noqa: E402
+import harness  # noqa: E402
+from window_bench import INTRO_KEYS, SCREENS  # noqa: E402
 
 BUDGET = 1 << 20
 LOAD_RUNS = 5
-IDLE_SECONDS = 10
+SECONDS = 10
+# A held key scrolls the info pager to the end of its text in about five seconds:
+# the measure stays inside that.
+HELD_SECONDS = 3.5
+SYNC_FRAMES = 700  # the native program waits this long on the way in, for the page to start
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 FIRST_FRAME = re.compile(r'"first frame (\d+) ms')
 
@@ -65,27 +78,38 @@ def first_frame_ms(site):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def group_cpu_seconds(pgid):
-    """CPU time (user + system) of every live process in the process group."""
-    total = 0
+def process_cpu(pgid):
+    """{pid: (kind, CPU seconds)} of every live process in the process group; the
+    kind is Chromium's --type (renderer, gpu-process, utility:SERVICE) or browser."""
+    found = {}
     for pid in os.listdir("/proc"):
         if not pid.isdigit():
             continue
         try:
             with open("/proc/%s/stat" % pid) as f:
                 fields = f.read().rsplit(")", 1)[1].split()
+            with open("/proc/%s/cmdline" % pid) as f:
+                words = f.read().replace("\0", " ").split()  # Chromium rewrites its own
         except OSError:
             continue
-        if int(fields[2]) == pgid:  # field 5, the process group
-            total += int(fields[11]) + int(fields[12])
-    return total / CLOCK_TICKS
+        if int(fields[2]) != pgid:  # field 5, the process group
+            continue
+        kind = next((w[len("--type="):] for w in words if w.startswith("--type=")), "browser")
+        service = next((w.split("=", 1)[1] for w in words if w.startswith("--utility-sub-type=")), None)
+        if service:
+            kind = service.split(".")[0]  # audio.mojom.AudioService: audio
+        found[pid] = (kind, (int(fields[11]) + int(fields[12])) / CLOCK_TICKS)  # utime, stime
+    return found
 
 
 class Xvfb:
+    """A private X server wide enough for the page's window and the native one side
+    by side (SDL centres its window: at x 960 on this screen, right of Chromium's)."""
+
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="web-bench-x-")
         out = open(os.path.join(self.dir, "display"), "w")
-        self.p = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1280x1024x24"],
+        self.p = subprocess.Popen(["Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "2880x800x24"],
                                   stdout=out, stderr=subprocess.DEVNULL)
         for _ in range(100):
             with open(os.path.join(self.dir, "display")) as f:
@@ -99,8 +123,8 @@ class Xvfb:
     def env(self):
         return dict(os.environ, DISPLAY=self.display, HOME=self.dir)
 
-    def key(self, action, name):
-        subprocess.run(["xdotool", action, name], env=self.env(), check=True)
+    def x(self, *args):
+        return subprocess.run(args, env=self.env(), capture_output=True, text=True, timeout=30).stdout
 
     def close(self):
         self.p.kill()
@@ -108,46 +132,129 @@ class Xvfb:
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def idle_cpu(args, env_extra, xvfb):
-    """% of one core that args take on the title, past the intro."""
-    env = dict(xvfb.env(), **env_extra)
-    p = subprocess.Popen(args, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    try:
-        time.sleep(13)         # loaded, the DOS screen melted, the intro at "PRESS A KEY!"
-        xvfb.key("key", "Return")
-        time.sleep(4)          # the title has faded in
-        start, t0 = group_cpu_seconds(p.pid), time.time()
-        time.sleep(IDLE_SECONDS)
-        used, elapsed = group_cpu_seconds(p.pid) - start, time.time() - t0
-        if p.poll() is not None:
-            raise RuntimeError("%s ended early" % args[0])
-        return 100.0 * used / elapsed
-    finally:
+class PageWindow:
+    """The page in a Chromium window, typed at through X (what harness.play needs)."""
+
+    def __init__(self, xvfb, url, title):
+        self.xvfb = xvfb
+        self.profile = tempfile.mkdtemp(prefix="web-bench-")
+        # --test-type: no bar about --no-sandbox over the page (the tests run as root).
+        args = [a for a in browser.chromium_args(self.profile) if a != "--headless"] + ["--test-type"]
+        self.p = subprocess.Popen(args + ["--window-position=0,0", "--window-size=960,760", "--app=" + url],
+                                  env=xvfb.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                  start_new_session=True)
+        deadline = time.monotonic() + 60
+        self.window = None
+        while not self.window:
+            if time.monotonic() > deadline or self.p.poll() is not None:
+                raise RuntimeError("the page's window did not come")
+            time.sleep(0.1)
+            ids = xvfb.x("xdotool", "search", "--name", "^" + title + "$").split()
+            self.window = ids[0] if ids else None
+        xvfb.x("xdotool", "windowfocus", "--sync", self.window)
+
+    def send(self, action, name):
+        self.xvfb.x("xdotool", action, harness.key_sequence(name))
+
+    def click(self):
+        self.xvfb.x("xdotool", "mousemove", "--window", self.window, "480", "300", "click", "1")
+
+    def running(self):
+        return self.p.poll() is None
+
+    def screenshot(self, name):
+        pass
+
+    def close(self):
         try:
-            os.killpg(p.pid, signal.SIGKILL)
+            os.killpg(self.p.pid, signal.SIGKILL)
         except ProcessLookupError:
             pass
-        p.wait()
+        self.p.wait()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+
+def native_cpu(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def frames(script):
+    return sum(n for op, _, n in harness.parse_script(script) if op in ("wait", "hold", "key"))
+
+
+def side_by_side(site, host_dir, exe, program, keys, held):
+    """(% of a core for the page, for the native window, {kind: % of the page}, the
+    seconds measured) on one screen: both on one Xvfb, measured over the same time.
+    Both take the held key at the same moment: the native program at a frame of its
+    script, the page from X then; both scroll for some seconds before the text ends."""
+    intro = INTRO_KEYS if exe == "APPLY.EXE" else ""
+    seconds = HELD_SECONDS if held else SECONDS
+    xvfb = Xvfb()
+    work = tempfile.mkdtemp(prefix="web-bench-")
+    page = native = None
+    try:
+        # The native program's whole run as one script, paced by the wall clock:
+        # the way in, a wait the page's start fits in, then the measured time and more.
+        way_in = intro + keys + "wait %d\n" % SYNC_FRAMES
+        stay = int((seconds + 5) * harness.FRAME_HZ)
+        path = os.path.join(work, "run.keys")
+        with open(path, "w") as f:
+            f.write(way_in + ("hold %s %d\n" % (held, stay) if held else "wait %d\n" % stay))
+        native = subprocess.Popen([os.path.join(host_dir, program), "--keys", path, "--dir", work],
+                                  env=dict(xvfb.env(), SDL_AUDIODRIVER="dummy"),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        due = time.monotonic() + frames(way_in) / harness.FRAME_HZ + 0.2  # its start-up, roughly
+        page = PageWindow(xvfb, site.url(program + ".html"), "SOLVERNAXiS " + program)
+        time.sleep(1)  # the page's first frames are on the screen
+        page.click()   # as a visitor starts the sound (Esc, the intro's key, is no gesture)
+        harness.play(page, harness.parse_script(intro + keys), stretch=1.0)
+        if time.monotonic() > due:
+            raise RuntimeError("the page reached the screen after the native window had left it")
+        time.sleep(due - time.monotonic())
+        if held:
+            page.send("keydown", held)
+        time.sleep(0.3)
+        if os.environ.get("WEB_BENCH_SHOTS"):  # what was measured, to look at
+            subprocess.run(["import", "-display", xvfb.display, "-window", "root",
+                            os.path.join(os.environ["WEB_BENCH_SHOTS"], program + (held or "") + ".png")])
+        a_page, a_native, t0 = process_cpu(page.p.pid), native_cpu(native.pid), time.monotonic()
+        time.sleep(seconds)
+        b_page, b_native, elapsed = process_cpu(page.p.pid), native_cpu(native.pid), time.monotonic() - t0
+        if held:
+            page.send("keyup", held)
+        if native.poll() is not None or not page.running():
+            raise RuntimeError("%s ended early" % ("the native window" if native.poll() is not None else "Chromium"))
+        kinds = {}
+        for pid, (kind, used) in b_page.items():
+            used -= a_page.get(pid, (kind, 0.0))[1]
+            kinds[kind] = kinds.get(kind, 0.0) + 100.0 * used / elapsed
+        return sum(kinds.values()), 100.0 * (b_native - a_native) / elapsed, kinds, seconds
+    finally:
+        if page:
+            page.close()
+        if native:
+            native.kill()
+            native.wait()
+        xvfb.close()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
-    web_dir, host_apply = sys.argv[1], sys.argv[2]
+    web_dir, host_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     sizes(web_dir)
     with browser.Site(web_dir) as site:
         runs = sorted(first_frame_ms(site) for _ in range(LOAD_RUNS))
         print("Load to first frame (apply.html, fresh profile, headless): median %d ms (%s)"
               % (runs[len(runs) // 2], ", ".join("%d" % r for r in runs)))
-        xvfb = Xvfb()
-        try:
-            profile = tempfile.mkdtemp(prefix="web-bench-")
-            page = idle_cpu([a for a in browser.chromium_args(profile) if a != "--headless"] +
-                            ["--window-size=960,760", "--app=" + site.url("apply.html")], {}, xvfb)
-            shutil.rmtree(profile, ignore_errors=True)
-            native = idle_cpu([os.path.abspath(host_apply)], {"SDL_AUDIODRIVER": "dummy"}, xvfb)
-        finally:
-            xvfb.close()
-    print("CPU idle on the title, %d s: the page in Chromium %.1f %% of a core, the native window %.1f %%"
-          % (IDLE_SECONDS, page, native))
+        print("CPU over the same seconds, the page in Chromium beside the native window (one Xvfb), % of a core:")
+        print("%-24s %5s %8s %8s %7s   %s" % ("screen", "s", "page", "window", "ratio", "the page by process"))
+        for what, exe, program, keys, held in SCREENS:
+            page, native, kinds, seconds = side_by_side(site, host_dir, exe, program, keys, held)
+            ratio = page / native if native > 0 else float("inf")
+            split = ", ".join("%s %.1f" % (k, v) for k, v in sorted(kinds.items(), key=lambda kv: -kv[1]) if v >= 0.05)
+            print("%-24s %5.1f %7.1f%% %7.1f%% %7.2f   %s" % (what, seconds, page, native, ratio, split))
 
 
 if __name__ == "__main__":
