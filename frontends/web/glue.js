@@ -1,28 +1,30 @@
 // The wasm side's calls into the page (web_frontend.cpp). Each instance of the
 // program has its own Module; Module.page is the page that runs it (page.js).
 mergeInto(LibraryManager.library, {
-  WebPresent: function (rgba, width, height) {
-    Module.page.present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  // The picture in wasm memory, rows [top, bottom) new.
+  WebPresent: function (rgba, width, height, top, bottom) {
+    Module.page.present(HEAPU8.buffer, rgba, width, height, top, bottom);
+  },
+  WebFilesChanged: function () {
+    Module.page.listFiles();
   },
   WebSound: function (samples, count, rate) {
     Module.page.sound(HEAP16.subarray(samples >> 1, (samples >> 1) + count), rate);
   },
-  WebNextAnimationFrame: function () {
+  // A timer, not the display's frames: a page that waits for every display frame
+  // keeps the browser drawing. Timers also come where display frames hardly do
+  // (a headless browser making a preview picture). A hidden page waits until it
+  // is shown again, as for a display frame (timers there come once a second at best).
+  WebSleepUntil: function (due) {
     return Asyncify.handleSleep(function (wakeUp) {
-      // A display frame; where none comes though the page is shown (a headless
-      // browser making a preview picture, which hardly draws) a timer stands in.
-      // A hidden page gets neither, and the program waits.
-      var timer = null;
-      var frame = requestAnimationFrame(function (t) {
-        clearTimeout(timer);
-        wakeUp(t);
-      });
-      if (document.visibilityState === "visible") {
-        timer = setTimeout(function () {
-          cancelAnimationFrame(frame);
-          wakeUp(performance.now());
-        }, 50);
+      function wait() {
+        if (document.hidden) {
+          document.addEventListener("visibilitychange", wait, { once: true });
+          return;
+        }
+        setTimeout(wakeUp, Math.max(0, due - performance.now()));
       }
+      wait();
     });
   },
   WebYield: function () {

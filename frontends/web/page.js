@@ -93,20 +93,24 @@
     if (this.audio.state === "suspended") this.audio.resume();
   };
 
-  Page.prototype.present = function (rgba, width, height) {
+  // The picture lies in the program's memory: the canvas takes the rows that
+  // changed straight from there, through an ImageData over that memory (made
+  // anew when the memory grew or the picture moved or changed its size).
+  Page.prototype.present = function (memory, at, width, height, top, bottom) {
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
       this.canvas.height = height;
       this.image = null;
     }
-    if (!this.image) this.image = this.context.createImageData(width, height);
-    this.image.data.set(rgba);
-    this.context.putImageData(this.image, 0, 0);
+    var image = this.image;
+    if (!image || image.data.buffer !== memory || image.data.byteOffset !== at) {
+      image = this.image = new ImageData(new Uint8ClampedArray(memory, at, width * height * 4), width, height);
+    }
+    this.context.putImageData(image, 0, 0, 0, top, width, bottom - top);
     if (this.firstFrame) {
       this.firstFrame = false;
       console.log("first frame " + Math.round(performance.now()) + " ms after the page began loading");
     }
-    this.listFiles();
   };
 
   Page.prototype.sound = function (samples, rate) {

@@ -1,11 +1,12 @@
 // The browser page: the emulated PC compiled to WebAssembly. The program runs as
 // the usual call stack that polls the machine; at a retrace edge the page hands
-// the frame and the sound to the browser and, through Asyncify, gives the browser
-// its turn until the display is due for a later frame (70 a second, whatever the
-// display's own rate). With a key script it runs as fast as it can instead and
+// the frame (when it changed) and the sound to the browser and, through Asyncify,
+// gives the browser its turn until the next retrace is due on the wall clock (70
+// a second, whatever the display's own rate). With a key script it runs as fast as it can instead and
 // yields only now and then, so the page stays alive.
 #include "frontends/web/web_frontend.h"
 #include <emscripten.h>
+#include <string.h>
 #include <vector>
 #include "frontends/common/key_names.h"
 #include "base/cp437.h"
@@ -14,9 +15,10 @@
 
 extern "C" {
 // frontends/web/glue.js
-void WebPresent(const uint8_t* rgba, int width, int height);
+void WebPresent(const uint8_t* rgba, int width, int height, int top, int bottom);
+void WebFilesChanged();
 void WebSound(const int16_t* samples, int count, int rate);
-double WebNextAnimationFrame();  // async: the timestamp (ms) of the next display frame
+void WebSleepUntil(double ms);   // async: gives the browser its turn until then (performance.now())
 void WebYield();                 // async: lets the browser run its queued tasks
 int WebSavePng(const char* path, const uint8_t* rgba, int width, int height);
 void WebEnded(int code);
@@ -29,19 +31,20 @@ const int SoundRate = 44100;
 // A run on a key script yields after this much work: often enough for the page
 // to draw, rarely enough that yielding costs nothing to speak of.
 const double SliceMs = 50;
-// A page that fell further behind than this (a hidden tab, a busy machine)
-// counts afresh from now instead of racing to catch up.
-const double MaxLagFrames = host::FrameHz / 4;
+// A page that fell further behind than this counts afresh (Pace).
+const double MaxLagMs = 250;
 
 struct Page {
     bool fast = false;
-    double baseTime = -1;  // the display's clock (ms) at baseFrame
+    double baseTime = -1;  // the wall clock (ms) at which retrace baseFrame was due
     uint64_t baseFrame = 0;
-    uint64_t dueFrame = 0;
     double lastYield = 0;
     host::Frame frame;
-    std::vector<uint8_t> rgba, shown;
+    std::vector<uint8_t> makings, shownMakings;  // what the picture on the canvas was made of, and the next
+    std::vector<uint8_t> shownRgb;               // the frame last handed over, to find the rows that changed
+    std::vector<uint8_t> rgba;                   // the canvas's copy of the picture
     std::vector<int16_t> sound;
+    uint32_t fileCalls = 0;
 } P;
 
 // A frame as a canvas takes it.
@@ -58,13 +61,47 @@ void ToRgba(const host::Frame& f, std::vector<uint8_t>& rgba) {
     }
 }
 
-// Nothing is handed over when nothing changed.
+// As the native window does: a frame is made only when what it is made of
+// changed, and only its rows that changed are converted and handed over, as one
+// band the canvas takes in place.
 void Present() {
+    host::PictureMakings(P.makings);
+    if (P.makings == P.shownMakings) return;
+    P.shownMakings.swap(P.makings);
     host::RenderFrame(P.frame);
-    ToRgba(P.frame, P.rgba);
-    if (P.rgba == P.shown) return;
-    P.shown = P.rgba;
-    WebPresent(P.rgba.data(), P.frame.width, P.frame.height);
+    const host::Frame& f = P.frame;
+    const size_t lineBytes = size_t(f.width) * 3;
+    const bool resized = P.shownRgb.size() != f.rgb.size();
+    if (resized) {
+        P.shownRgb.assign(f.rgb.size(), 0);
+        P.rgba.assign(size_t(f.width) * f.height * 4, 0xFF);
+    }
+    int top = f.height, bottom = 0;
+    for (int y = 0; y < f.height; y++) {
+        const uint8_t* now = f.rgb.data() + y * lineBytes;
+        uint8_t* was = P.shownRgb.data() + y * lineBytes;
+        if (!resized && memcmp(now, was, lineBytes) == 0) continue;
+        memcpy(was, now, lineBytes);
+        uint8_t* out = P.rgba.data() + size_t(y) * f.width * 4;
+        for (int x = 0; x < f.width; x++, now += 3, out += 4) {
+            out[0] = now[0];
+            out[1] = now[1];
+            out[2] = now[2];
+        }
+        if (y < top) top = y;
+        bottom = y + 1;
+    }
+    if (top < bottom) WebPresent(P.rgba.data(), f.width, f.height, top, bottom);
+}
+
+// The page lists the program's files anew whenever it has made, written or
+// closed one, not at every picture.
+void NoteFiles() {
+    uint32_t calls = host::DosCalls(host::DosCall::Create) + host::DosCalls(host::DosCall::Write) +
+                     host::DosCalls(host::DosCall::Close);
+    if (calls == P.fileCalls) return;
+    P.fileCalls = calls;
+    WebFilesChanged();
 }
 
 void PlaySound() {
@@ -72,20 +109,24 @@ void PlaySound() {
     if (!P.sound.empty()) WebSound(P.sound.data(), int(P.sound.size()), SoundRate);
 }
 
-// Waits for the display frames until one is due that the PC has not reached.
-void WaitForDisplay() {
-    uint64_t now = host::RetraceCount();
-    while (P.dueFrame <= now) {
-        double t = WebNextAnimationFrame();
-        if (P.baseTime < 0 || (t - P.baseTime) * host::FrameHz / 1000 - double(now - P.baseFrame) > MaxLagFrames) {
-            P.baseTime = t;
-            P.baseFrame = now;
-        }
-        P.dueFrame = P.baseFrame + uint64_t((t - P.baseTime) * host::FrameHz / 1000);
+// Holds virtual time back to the wall clock, as the native window does: the page
+// sleeps on a timer until this frame is due, so the browser draws only when the
+// picture changed (waiting for every display frame costs it more than all our
+// work on a still screen). A page that fell further behind (a busy machine, a
+// hidden tab) counts afresh from now instead of racing to catch up.
+void Pace() {
+    const uint64_t frame = host::RetraceCount();
+    const double now = emscripten_get_now();
+    double due = P.baseTime + double(frame - P.baseFrame) * 1000 / host::FrameHz;
+    if (P.baseTime < 0 || now - due > MaxLagMs) {
+        P.baseTime = due = now;
+        P.baseFrame = frame;
     }
+    WebSleepUntil(due);
 }
 
 void OnFrame() {
+    NoteFiles();
     if (P.fast) {
         if (emscripten_get_now() - P.lastYield < SliceMs) return;
         Present();
@@ -93,10 +134,9 @@ void OnFrame() {
         P.lastYield = emscripten_get_now();
         return;
     }
-    if (host::RetraceCount() < P.dueFrame) return;  // catching up: the display shows a later frame
     Present();
     PlaySound();
-    WaitForDisplay();
+    Pace();
 }
 }  // namespace
 
@@ -118,6 +158,7 @@ int RunPage(const Settings& s, const Program& program) {
     host::OnRetrace(OnFrame);
     int code = RunProgram(program.main);
     Present();  // the final screen stays
+    NoteFiles();
     WebEnded(code);
     return code;
 }
