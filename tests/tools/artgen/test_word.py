@@ -30,6 +30,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+import checks  # noqa: E402
 import group_assets  # noqa: E402
 
 # (screen, rows, text, options): how our screens' words were drawn.
@@ -96,15 +97,6 @@ GROUP = None  # the copy of the group folder the tools are told of (fresh)
 def run(tool, *args):
     p = subprocess.run([tool, "--group", GROUP, *args], capture_output=True, text=True, timeout=60)
     return p.returncode, p.stderr
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.failures.append(message)
 
 
 def fresh(args, name):
@@ -220,16 +212,7 @@ def main():
     p.add_argument("case", nargs="?", choices=sorted(CASES), help="one case; all of them unless given")
     args = p.parse_args()
     os.makedirs(args.out, exist_ok=True)
-    c = Checks()
-    for name, part in CASES.items():
-        if args.case in (None, name):
-            part(args, c)
-    for f in c.failures:
-        print("FAIL:", f)
-    if c.failures:
-        return 1
-    print("ok")
-    return 0
+    return checks.run_parts(CASES, args.case, args)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+import checks  # noqa: E402
 import group_assets  # noqa: E402
 
 
@@ -144,15 +145,6 @@ def rules_of(out):
     return rules
 
 
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.failures.append(message)
-
-
 def fresh(args, name):
     work = os.path.join(args.out, name)
     assets, _ = group_assets.scratch(args.assets, args.group, work)
@@ -249,16 +241,7 @@ def main():
     global BOARD
     BOARD = group_assets.group_file(args.group)["board"][1]
     os.makedirs(args.out, exist_ok=True)
-    c = Checks()
-    for name, part in CASES.items():
-        if args.case in (None, name):
-            part(args, c)
-    for f in c.failures:
-        print("FAIL:", f)
-    if c.failures:
-        return 1
-    print("ok")
-    return 0
+    return checks.run_parts(CASES, args.case, args)
 
 
 if __name__ == "__main__":

@@ -16,6 +16,10 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+import checks  # noqa: E402
+
+
 def score(busy, quiet, busy_patterns, patterns, channels=9):
     """A score of `patterns` patterns (the loop goes back to the first): the first
     `busy_patterns` strike a note every four rows on every channel, the rest on
@@ -55,15 +59,6 @@ def lint(args, *inputs):
         elif line.startswith("        ") and current:
             rules[current][1].append(line.strip())
     return p.returncode, rules, p.stdout + p.stderr
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.failures.append(message)
 
 
 def ours(args, c):
@@ -111,16 +106,7 @@ def main():
         p.add_argument(option, required=True)
     p.add_argument("case", nargs="?", choices=sorted(CASES), help="one case; all of them unless given")
     args = p.parse_args()
-    c = Checks()
-    for name, part in CASES.items():
-        if args.case in (None, name):
-            part(args, c)
-    for f in c.failures:
-        print("FAIL:", f)
-    if c.failures:
-        return 1
-    print("ok")
-    return 0
+    return checks.run_parts(CASES, args.case, args)
 
 
 if __name__ == "__main__":
