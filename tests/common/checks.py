@@ -9,6 +9,7 @@ class Checks:
     def check(self, ok, message):
         if not ok:
             self.failures.append(message)
+            print("FAIL: " + message)
         return ok
 
 
@@ -19,8 +20,6 @@ def run_parts(parts, chosen, args):
     for name, part in parts.items():
         if chosen in (None, name):
             part(args, c)
-    for f in c.failures:
-        print("FAIL:", f)
     if c.failures:
         return 1
     print("ok")

@@ -24,6 +24,9 @@ import socket
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import checks  # noqa: E402
+
 # Blocks that cannot run here, by a command line of theirs, and why. A test
 # elsewhere covers what each does.
 NOT_RUN = {
@@ -43,17 +46,6 @@ NOT_RUN = {
 # them, on a free port instead of the README's 8000, which another program may hold.
 SERVERS = ("python3 -m http.server -d build/web 8000",)
 README_PORT = "8000"
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.failures.append(message)
-            print("FAIL: " + message)
-        return ok
 
 
 def sections(text):
@@ -255,7 +247,7 @@ def main():
     p.add_argument("--web-dir")
     p.add_argument("--out", default="readme-results")
     args = p.parse_args()
-    c = Checks()
+    c = checks.Checks()
     if args.case == "layout":
         check_layout(args, c)
     else:

@@ -45,6 +45,9 @@ import tempfile
 import tomllib
 import zipfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import checks  # noqa: E402
+
 SKIP = 77
 DOS_NAME = re.compile(r"[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?")
 # The package's and the programs' names come from the group file (set in main).
@@ -68,19 +71,6 @@ def name_the_package(group):
         (prefix + "apply", "apply", "tests/apply/scripts/typical.keys", "THE_TEST.FRM"),
         (prefix + "requester", "requester", "tests/requester/scripts/full.keys", "YOURNAME.REQ"),
     )
-
-
-class Checks:
-    """Collects failures so one run reports them all."""
-
-    def __init__(self):
-        self.failures = []
-
-    def check(self, ok, message):
-        if not ok:
-            self.failures.append(message)
-            print("FAIL: " + message)
-        return ok
 
 
 def release_facts(source):
@@ -461,7 +451,7 @@ def main():
     if args.case != "texts" and not os.path.isdir(args.release_dir):
         print("SKIP: no release in %s (make release)" % args.release_dir)
         return SKIP
-    c = Checks()
+    c = checks.Checks()
     if args.case == "zip":
         check_zip(args, c)
     elif args.case == "texts":
