@@ -18,6 +18,7 @@ test_packages=(
   dosbox xvfb xdotool x11-utils imagemagick   # DOS end-to-end tests, the window's tests
   openbox                                  # the window manager of the window's tests (full screen, focus)
   xclip                                    # the window's paste test: a clipboard owner on its X server
+  x11-xkb-utils                            # setxkbmap: the window typed at with a German layout
   dosfstools mtools                        # their FAT floppy images
   ffmpeg                                   # DOSBox's video capture, decoded for the frame tests
   sox                                      # sound checks
