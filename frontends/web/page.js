@@ -9,6 +9,7 @@
   var DOS_DIR = "/dos";           // the program's working directory
   var CAPTURES_DIR = "/captures";  // where a key script's shot and screen files go
   var KEYS_FILE = "/keys";
+  var SOUND_PIECE_MS = 28;  // two frames: the sound handed over at a time
 
   function $(id) { return document.getElementById(id); }
 
@@ -29,6 +30,9 @@
     this.audio = null;
     this.soundRate = 44100;
     this.soundAt = 0;        // where the next piece of sound goes on the audio clock
+    this.pending = null;     // samples not yet handed to the browser, and their count
+    this.pendingCount = 0;
+    this.played = [];        // pieces handed over: {buffer, end on the audio clock}
     this.lists = [           // the files offered under the picture
       { dir: DOS_DIR, line: "files-line", links: "files", report: "dos-file", files: {} },
       { dir: CAPTURES_DIR, line: "captures-line", links: "captures", report: "capture", files: {} },
@@ -113,22 +117,43 @@
     }
   };
 
+  // The sound goes to the browser in pieces of a few frames, not one a frame:
+  // each piece is a node of the audio graph, and each node costs the browser
+  // more than the samples in it. Buffers of a piece's length are used again once
+  // played.
   Page.prototype.sound = function (samples, rate) {
     this.soundRate = rate;
     var audio = this.audio;
     if (!audio || audio.state !== "running") return;
-    var buffer = audio.createBuffer(1, samples.length, rate);
-    var data = buffer.getChannelData(0);
-    for (var i = 0; i < samples.length; i++) data[i] = samples[i] / 32768;
+    var piece = Math.round(rate * SOUND_PIECE_MS / 1000);
+    if (!this.pending || this.pending.length < piece + samples.length) {
+      this.pending = new Float32Array(piece + samples.length);
+      this.pendingCount = 0;
+    }
+    for (var i = 0; i < samples.length; i++) this.pending[this.pendingCount++] = samples[i] / 32768;
+    if (this.pendingCount < piece) return;
+    var count = this.pendingCount;
+    this.pendingCount = 0;
+    var now = audio.currentTime, buffer = null;
+    // A buffer is free once the clock has passed its end.
+    for (var p = 0; p < this.played.length && this.played[p].end < now; p++) {
+      if (this.played[p].buffer.length === count) {
+        buffer = this.played.splice(p, 1)[0].buffer;
+        break;
+      }
+    }
+    if (!buffer) buffer = audio.createBuffer(1, count, rate);
+    buffer.copyToChannel(this.pending.subarray(0, count), 0);
     var source = audio.createBufferSource();
     source.buffer = buffer;
     source.connect(audio.destination);
     // A little ahead of the audio clock; after a stall start afresh rather than
     // play late sound or let the queue grow.
-    var now = audio.currentTime;
     if (this.soundAt < now || this.soundAt > now + 0.25) this.soundAt = now + 0.05;
     source.start(this.soundAt);
     this.soundAt += buffer.duration;
+    this.played.push({ buffer: buffer, end: this.soundAt });
+    if (this.played.length > 32) this.played.shift();  // lengths that did not come again
   };
 
   // Every file in the DOS working directory (and every capture) as a download

@@ -66,7 +66,10 @@ void ToRgba(const host::Frame& f, std::vector<uint8_t>& rgba) {
 // band the canvas takes in place.
 void Present() {
     host::PictureMakings(P.makings);
-    if (P.makings == P.shownMakings) return;
+    // memcmp: std::vector's == goes byte by byte in this build.
+    if (P.makings.size() == P.shownMakings.size() &&
+        memcmp(P.makings.data(), P.shownMakings.data(), P.makings.size()) == 0)
+        return;
     P.shownMakings.swap(P.makings);
     host::RenderFrame(P.frame);
     const host::Frame& f = P.frame;

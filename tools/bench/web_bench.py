@@ -34,7 +34,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "frontends", "web"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "dosbox"))
 import browser  # noqa: E402
 import harness  # noqa: E402
-from window_bench import INTRO_KEYS, SCREENS  # noqa: E402
+from window_bench import SCREENS  # noqa: E402
 
 BUDGET = 1 << 20
 LOAD_RUNS = 5
@@ -42,6 +42,10 @@ SECONDS = 10
 # A held key scrolls the info pager to the end of its text in about five seconds:
 # the measure stays inside that.
 HELD_SECONDS = 3.5
+# apply's intro played to its end, then a key: the page's keys come later than the
+# native program's script (the page loads first), and a held Esc that cuts the
+# intro short would then reach the title and end the program.
+INTRO_KEYS = "wait 1000\nkey Enter\n"
 SYNC_FRAMES = 700  # the native program waits this long on the way in, for the page to start
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 FIRST_FRAME = re.compile(r'"first frame (\d+) ms')
