@@ -191,13 +191,9 @@ int Glyphs(const std::string& assetsDir, const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string assetsDir = ASSETS_DIR;
     // --group DIR: another group folder than the build's own, whose screens and
     // glyphs are the ones drawn into when it brings them (as for assetc).
-    while (args.size() >= 2 && (args[0] == "--assets" || args[0] == "--group")) {
-        (args[0] == "--assets" ? assetsDir : assetc::GroupDir) = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    std::string assetsDir = assetc::TakeFolderOptions(args);
     if (!args.empty() && args[0] == "word") return Word(assetsDir, args);
     if (!args.empty() && args[0] == "letters") return Letters(args);
     if (!args.empty() && args[0] == "glyph") return Glyphs(assetsDir, args);

@@ -20,11 +20,7 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::string assetsDir = ASSETS_DIR;
-    while (args.size() >= 2 && (args[0] == "--assets" || args[0] == "--group")) {
-        (args[0] == "--assets" ? assetsDir : assetc::GroupDir) = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
+    std::string assetsDir = assetc::TakeFolderOptions(args);
     if (args.empty()) {
         fprintf(stderr, "usage: assetc [--assets DIR] [--group DIR] build|check|lint|preview|preview-text|icon|export-bin|export-ans|import-bin|import-ans ...\n");
         return 2;

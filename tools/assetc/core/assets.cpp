@@ -10,6 +10,15 @@ namespace assetc {
 
 std::string GroupDir = GROUP_DIR;
 
+std::string TakeFolderOptions(std::vector<std::string>& args) {
+    std::string assetsDir = ASSETS_DIR;
+    while (args.size() >= 2 && (args[0] == "--assets" || args[0] == "--group")) {
+        (args[0] == "--assets" ? assetsDir : GroupDir) = args[1];
+        args.erase(args.begin(), args.begin() + 2);
+    }
+    return assetsDir;
+}
+
 // The group's own file when it has one, else the assets' file.
 static std::string GroupFirst(const std::string& dir, const std::string& relative) {
     if (!GroupDir.empty() && std::filesystem::exists(GroupDir + "/" + relative)) return GroupDir + "/" + relative;

@@ -17,6 +17,9 @@ struct Assets {
 // The group folder (the build's own unless assetc --group names another): its
 // screens/NAME.screen and glyphs/X.glyph replace the assets' files of that name.
 extern std::string GroupDir;
+// Takes the leading "--assets DIR" and "--group DIR" options of a tool's command
+// line off `args`: the assets folder (the build's unless named) and GroupDir.
+std::string TakeFolderOptions(std::vector<std::string>& args);
 
 std::string ScreenPath(const std::string& assetsDir, const std::string& name);
 std::string GlyphPath(const std::string& assetsDir, char letter);
