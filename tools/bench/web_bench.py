@@ -19,6 +19,11 @@ A benchmark, not a test: it prints figures and fails only when a run goes wrong.
   to SDL's dummy driver, which takes it in real time.
   Xvfb has no GPU: Chromium composites in software, as it would on a machine
   without a usable GPU; the native window draws in software too.
+- Chromium's floor on a screen: chromium_floor.html in the same kind of window
+  does only what the page must have Chromium do there, with none of the
+  program's work (a timer at the frame rate, the sound's pieces, the canvas
+  updates as often and as large as the program's picture changes there): what
+  no page of ours can cost less than, beside the native window's figure.
 """
 import os
 import re
@@ -48,6 +53,15 @@ HELD_SECONDS = 3.5
 INTRO_KEYS = "wait 1000\nkey Enter\n"
 SYNC_FRAMES = 700  # the native program waits this long on the way in, for the page to start
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+# What each screen has Chromium do, for chromium_floor.html, as the page's own
+# canvas updates were counted there: apply's title hands over a band of some 150
+# rows 19 times a second; the pager, held, one of some 380 rows every frame; the
+# request form, still, none.
+FLOORS = {
+    "title": "timer=70&sound&canvas=19&rows=150",
+    "info pager, Down held": "timer=70&sound&canvas=70&rows=380",
+    "request form": "timer=70&sound",
+}
 FIRST_FRAME = re.compile(r'"first frame (\d+) ms')
 
 
@@ -245,20 +259,51 @@ def side_by_side(site, host_dir, exe, program, keys, held):
         shutil.rmtree(work, ignore_errors=True)
 
 
+def floor_cpu(site, query, seconds):
+    """% of a core that chromium_floor.html takes with QUERY, its sound started."""
+    xvfb = Xvfb()
+    page = None
+    try:
+        page = PageWindow(xvfb, site.url("chromium_floor.html?" + query), "floor")
+        time.sleep(1)
+        page.click()
+        time.sleep(2)  # the sound runs
+        a, t0 = process_cpu(page.p.pid), time.monotonic()
+        time.sleep(seconds)
+        b, elapsed = process_cpu(page.p.pid), time.monotonic() - t0
+        return sum(used - a.get(pid, (kind, 0.0))[1] for pid, (kind, used) in b.items()) * 100.0 / elapsed
+    finally:
+        if page:
+            page.close()
+        xvfb.close()
+
+
 def main():
     web_dir, host_dir = sys.argv[1], os.path.abspath(sys.argv[2])
     sizes(web_dir)
     with browser.Site(web_dir) as site:
+        site.add("chromium_floor.html", os.path.join(HERE, "chromium_floor.html"))
         runs = sorted(first_frame_ms(site) for _ in range(LOAD_RUNS))
         print("Load to first frame (apply.html, fresh profile, headless): median %d ms (%s)"
               % (runs[len(runs) // 2], ", ".join("%d" % r for r in runs)))
         print("CPU over the same seconds, the page in Chromium beside the native window (one Xvfb), % of a core:")
         print("%-24s %5s %8s %8s %7s   %s" % ("screen", "s", "page", "window", "ratio", "the page by process"))
+        windows = {}
         for what, exe, program, keys, held in SCREENS:
             page, native, kinds, seconds = side_by_side(site, host_dir, exe, program, keys, held)
-            ratio = page / native if native > 0 else float("inf")
+            windows[what] = (native, seconds)
             split = ", ".join("%s %.1f" % (k, v) for k, v in sorted(kinds.items(), key=lambda kv: -kv[1]) if v >= 0.05)
-            print("%-24s %5.1f %7.1f%% %7.1f%% %7.2f   %s" % (what, seconds, page, native, ratio, split))
+            print("%-24s %5.1f %7.1f%% %7.1f%% %7.2f   %s" % (what, seconds, page, native, ratio(page, native), split))
+        print("Chromium's floor: only what the page has it do on the screen, none of the program's work:")
+        print("%-24s %8s %8s %7s   %s" % ("screen", "floor", "window", "ratio", "what the floor page does"))
+        for what, query in FLOORS.items():
+            native, seconds = windows[what]
+            floor = floor_cpu(site, query, seconds)
+            print("%-24s %7.1f%% %7.1f%% %7.2f   %s" % (what, floor, native, ratio(floor, native), query))
+
+
+def ratio(a, b):
+    return a / b if b > 0 else float("inf")
 
 
 if __name__ == "__main__":
