@@ -1,5 +1,9 @@
 """What the scripted test cases share: failures collected so that one run reports
-them all, and a table of named parts run one or all."""
+them all, a table of named parts run one or all, and the command line of a case
+run on the host build."""
+import argparse
+import os
+import tomllib
 
 
 class Checks:
@@ -24,3 +28,16 @@ def run_parts(parts, chosen, args):
         return 1
     print("ok")
     return 0
+
+
+def host_case(cases, default_group):
+    """From the command line CASE --host DIR [--group FILE]: the case's function of
+    the table `cases`, the host build's folder and the group file read."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("case", choices=sorted(cases))
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--group", default=default_group, help="the build's group file")
+    args = parser.parse_args()
+    with open(args.group, "rb") as f:
+        group = tomllib.load(f)
+    return cases[args.case], os.path.abspath(args.host), group

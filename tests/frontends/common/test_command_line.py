@@ -18,7 +18,6 @@ terminal_outputs: the same for --terminal's --screen, on a pseudo-terminal.
 signals: SIGINT, SIGTERM and SIGHUP end a headless run at once with 128 + the
          signal's number.
 """
-import argparse
 import fcntl
 import os
 import pty
@@ -30,9 +29,10 @@ import sys
 import tempfile
 import termios
 import time
-import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+import checks  # noqa: E402
 TYPICAL = os.path.join(ROOT, "tests", "apply", "scripts", "typical.keys")
 TIMEOUT = 60
 GROUP = None  # the group file (main)
@@ -265,16 +265,10 @@ CASES = {"help": check_help, "version": check_version, "usage": check_usage, "di
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--group", default=os.path.join(ROOT, "group", "group.toml"), help="the build's group file")
-    args = parser.parse_args()
     global GROUP
-    with open(args.group, "rb") as f:
-        GROUP = tomllib.load(f)
+    case, host, GROUP = checks.host_case(CASES, os.path.join(ROOT, "group", "group.toml"))
     failures = []
-    CASES[args.case](os.path.abspath(args.host), failures)
+    case(host, failures)
     for f in failures:
         print("FAIL:", f)
     return 1 if failures else 0

@@ -21,7 +21,6 @@ outputs:    --screen into a folder that is not there, and Ctrl+F5 once the
             current directory is gone: each named with its reason on stderr,
             exit status 1 after the end, the .FRM written all the same.
 """
-import argparse
 import os
 import shlex
 import shutil
@@ -30,9 +29,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import tomllib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "common"))
+import checks  # noqa: E402
 sys.path.insert(0, os.path.join(ROOT, "tests", "dosbox"))
 import harness  # noqa: E402
 
@@ -389,17 +389,11 @@ CASES = {"nodisplay": check_nodisplay, "signals": check_signals, "fullscreen": c
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("case", choices=sorted(CASES))
-    parser.add_argument("--host", required=True)
-    parser.add_argument("--group", default=os.path.join(ROOT, "group", "group.toml"), help="the build's group file")
-    args = parser.parse_args()
     global GROUP
-    with open(args.group, "rb") as f:
-        GROUP = tomllib.load(f)
+    case, host, GROUP = checks.host_case(CASES, os.path.join(ROOT, "group", "group.toml"))
     failures = []
     try:
-        CASES[args.case](os.path.abspath(args.host), failures)
+        case(host, failures)
     except harness.Failure as e:
         failures.append(str(e))
     return harness.report(failures)
