@@ -120,6 +120,15 @@ def process_cpu(pgid):
     return found
 
 
+def by_kind(before, after, elapsed):
+    """{kind: % of a core} between two process_cpu readings ELAPSED seconds apart."""
+    kinds = {}
+    for pid, (kind, used) in after.items():
+        used -= before.get(pid, (kind, 0.0))[1]
+        kinds[kind] = kinds.get(kind, 0.0) + 100.0 * used / elapsed
+    return kinds
+
+
 class Xvfb:
     """A private X server wide enough for the page's window and the native one side
     by side (SDL centres its window: at x 960 on this screen, right of Chromium's)."""
@@ -244,10 +253,7 @@ def side_by_side(site, host_dir, exe, program, keys, held):
             page.send("keyup", held)
         if native.poll() is not None or not page.running():
             raise RuntimeError("%s ended early" % ("the native window" if native.poll() is not None else "Chromium"))
-        kinds = {}
-        for pid, (kind, used) in b_page.items():
-            used -= a_page.get(pid, (kind, 0.0))[1]
-            kinds[kind] = kinds.get(kind, 0.0) + 100.0 * used / elapsed
+        kinds = by_kind(a_page, b_page, elapsed)
         return sum(kinds.values()), 100.0 * (b_native - a_native) / elapsed, kinds, seconds
     finally:
         if page:
@@ -271,7 +277,7 @@ def floor_cpu(site, query, seconds):
         a, t0 = process_cpu(page.p.pid), time.monotonic()
         time.sleep(seconds)
         b, elapsed = process_cpu(page.p.pid), time.monotonic() - t0
-        return sum(used - a.get(pid, (kind, 0.0))[1] for pid, (kind, used) in b.items()) * 100.0 / elapsed
+        return sum(by_kind(a, b, elapsed).values())
     finally:
         if page:
             page.close()
